@@ -1,3 +1,0 @@
-// Test-only program built like every other program: recurses `levels` deep
-// (default 1000000) with a frame of about 400 bytes, i.e. ~400 MB worth of
-// frames at most... 
