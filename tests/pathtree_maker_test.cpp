@@ -65,11 +65,14 @@ TEST(PathtreeMaker, FirstLineIsWrittenOnItsOwn) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   ASSERT_EQ(r.out, "5\n1 2\n1 3\n1 4\n1 5\n0\n");
   std::ifstream in(trace);
-  std::string first, second;
-  std::getline(in, first);
-  std::getline(in, second);
-  EXPECT_EQ(first.rfind("write(1, \"5\\n\", 2)", 0), 0u) << first;
-  EXPECT_EQ(second.rfind("write(1, \"1 2\\n1 3\\n1 4\\n1 5\\n0\\n\", 18)", 0), 0u) << second;
+  std::vector<std::string> writes;  // to standard output only
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("write(1, ", 0) == 0) writes.push_back(line);
+  }
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0].rfind("write(1, \"5\\n\", 2)", 0), 0u) << writes[0];
+  EXPECT_EQ(writes[1].rfind("write(1, \"1 2\\n1 3\\n1 4\\n1 5\\n0\\n\", 18)", 0), 0u)
+      << writes[1];
 }
 
 // Checks that `text` is a chain tree in the exact layout the generator
