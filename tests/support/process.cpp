@@ -28,9 +28,18 @@ run_result run_program(const std::string& path, const std::vector<std::string>& 
   int in[2], out[2], err[2];
   check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
         "pipe2");
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  // A child that stops reading its input must neither kill us (SIGPIPE) nor
+  // block us in a write.
+  signal(SIGPIPE, SIG_IGN);
   pid_t pid = fork();
   check(pid >= 0, "fork");
   if (pid == 0) {
+    // An ignored signal stays ignored across exec: give the child the default.
+    signal(SIGPIPE, SIG_DFL);
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
@@ -38,18 +47,12 @@ run_result run_program(const std::string& path, const std::vector<std::string>& 
       rlimit limit{options.stack_limit, options.stack_limit};
       if (setrlimit(RLIMIT_STACK, &limit) != 0) _exit(126);
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     execv(path.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);
   close(out[1]);
   close(err[1]);
-  // A child that stops reading must not block us with a write.
-  signal(SIGPIPE, SIG_IGN);
   fcntl(in[1], F_SETFL, O_NONBLOCK);
 
   run_result result;
