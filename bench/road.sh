@@ -11,19 +11,7 @@ n=${1:-10000000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# measure NAME INPUT CMD...: median wall seconds and peak RSS (KiB) of 3 runs,
-# standard output to /dev/null; sets wall and rss.
-measure() {
-  local input=$1; shift
-  local walls=() rsss=()
-  for _ in 1 2 3; do
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" <"$input" >/dev/null
-    read -r w r <"$work/time"
-    walls+=("$w"); rsss+=("$r")
-  done
-  wall=$(printf '%s\n' "${walls[@]}" | sort -g | sed -n 2p)
-  rss=$(printf '%s\n' "${rsss[@]}" | sort -g | sed -n 2p)
-}
+source bench/lib.sh
 
 "$bin/pathtree_maker" -n "$n" bench >"$work/tree.txt"
 bytes=$(stat -c %s "$work/tree.txt")
