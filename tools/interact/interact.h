@@ -1,0 +1,62 @@
+// The interaction runner: starts an interactive program and its judge, wires
+// the program's standard output to the judge's standard input and the judge's
+// standard output to the program's standard input, waits for both under a
+// wall-time limit (both are killed when it runs out) and reports how each
+// ended, the judge's verdict and query count, and the program's time. It is
+// the one place that connects two processes; the `interact` command and the
+// tests are built on it.
+//
+// How the verdict comes back: the runner appends the path of a fresh RESULT
+// file (in a temporary directory it removes afterwards) as the judge's last
+// argument. The judge writes there, one "key value" line each, value to the
+// end of the line, in any order:
+//   verdict <word>     e.g. accepted, wrong-answer, protocol-violation
+//   queries <count>    queries the program asked
+//   error <number>     optional: how far the answer is off, in the judge's measure
+//   message <text>     optional: one line for people
+// Unknown keys are ignored. A judge that writes no file leaves `verdict` empty.
+//
+// Signals: the judge starts with SIGPIPE ignored, so a program that exits
+// early cannot kill it; the program starts with the default action, as under a
+// contest judge. The runner itself never writes to either pipe. Both standard
+// errors are collected in full.
+//
+// Cost: two fork/execs, one poll per child exit; no copying of the dialogue.
+// Tested by tests/circle_interact_test.cpp.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct command {
+  std::string path;
+  std::vector<std::string> args;  // argv[1..]; argv[0] is `path`
+};
+
+struct process_end {
+  int exit_code = -1;  // valid when signal == 0
+  int signal = 0;      // the signal that ended it (SIGKILL after a timeout), or 0
+  double cpu_seconds = 0;  // user + system
+  std::string err;         // everything it wrote to standard error
+};
+
+struct judge_report {
+  std::string verdict;  // empty when the judge wrote no RESULT file
+  long queries = -1;    // -1 when not reported
+  std::optional<long double> error;
+  std::string message;
+};
+
+struct interaction {
+  process_end program, judge;
+  bool timed_out = false;
+  double program_wall_seconds = 0;  // from its start to its exit (or the kill)
+  judge_report report;
+};
+
+// Runs `program` against `judge` (RESULT path appended to the judge's
+// arguments), allowing both together `time_limit_seconds` of wall time.
+// Throws std::runtime_error when either cannot be started (no such file,
+// not executable, no pipes or processes left); nothing is left running then.
+interaction interact(const command& program, const command& judge, double time_limit_seconds);

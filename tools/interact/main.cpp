@@ -1,0 +1,85 @@
+// interact: command-line front of the interaction runner (interact.h).
+//
+//   interact [--time-limit=SECONDS] PROGRAM [ARG...] -- JUDGE [ARG...]
+//
+// Runs PROGRAM against JUDGE (which gets a RESULT path as its last argument),
+// passes both standard errors through to its own, then prints one
+// "key value" line each: verdict, queries, error (when the judge gave one),
+// message, program (exit N | signal N), program_wall_seconds,
+// program_cpu_seconds, judge (exit N | signal N), judge_cpu_seconds,
+// timed_out (yes | no). Default time limit 10 s.
+// Exit status 0 when the verdict is "accepted", the program exited 0 and
+// nothing timed out; 1 otherwise; 2 on a bad command line or when a process
+// cannot be started.
+//
+// Tested by tests/circle_interact_test.cpp.
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "interact.h"
+
+namespace {
+
+[[noreturn]] void usage(const std::string& message) {
+  std::cerr << "interact: " << message
+            << "\nusage: interact [--time-limit=SECONDS] PROGRAM [ARG...] -- JUDGE [ARG...]\n";
+  std::exit(2);
+}
+
+std::string ending(const process_end& end) {
+  return end.signal != 0 ? "signal " + std::to_string(end.signal)
+                         : "exit " + std::to_string(end.exit_code);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double limit = 10;
+  int i = 1;
+  const std::string flag = "--time-limit=";
+  if (i < argc && std::string(argv[i]).rfind(flag, 0) == 0) {
+    std::string value = std::string(argv[i]).substr(flag.size());
+    char* end = nullptr;
+    limit = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !std::isfinite(limit) || !(limit > 0)) {
+      usage("--time-limit needs a positive number of seconds");
+    }
+    ++i;
+  }
+  command program, judge;
+  command* side = &program;
+  for (; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--" && side == &program) {
+      side = &judge;
+    } else if (side->path.empty()) {
+      side->path = arg;
+    } else {
+      side->args.push_back(arg);
+    }
+  }
+  if (program.path.empty() || judge.path.empty()) usage("expected PROGRAM ... -- JUDGE ...");
+
+  interaction run;
+  try {
+    run = interact(program, judge, limit);
+  } catch (const std::exception& e) {
+    std::cerr << "interact: " << e.what() << "\n";
+    return 2;
+  }
+  std::cerr << run.program.err << run.judge.err;
+  const judge_report& r = run.report;
+  std::cout << "verdict " << r.verdict << "\nqueries " << r.queries << "\n";
+  if (r.error) std::cout << "error " << static_cast<double>(*r.error) << "\n";
+  std::cout << "message " << r.message << "\nprogram " << ending(run.program)
+            << "\nprogram_wall_seconds " << run.program_wall_seconds
+            << "\nprogram_cpu_seconds " << run.program.cpu_seconds << "\njudge "
+            << ending(run.judge) << "\njudge_cpu_seconds " << run.judge.cpu_seconds
+            << "\ntimed_out " << (run.timed_out ? "yes" : "no") << "\n";
+  const bool ok = r.verdict == "accepted" && run.program.signal == 0 &&
+                  run.program.exit_code == 0 && !run.timed_out;
+  return ok ? 0 : 1;
+}
