@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -49,9 +51,11 @@ struct child {
 };
 
 // Forks and execs `cmd` with stdin `in`, stdout `out` and stderr to the file
-// `err_path`. Exec errors come back through a close-on-exec pipe, so a
-// failed start is an exception, not a child that exits 127.
-child spawn(const command& cmd, int in, int out, const std::string& err_path, bool ignore_sigpipe) {
+// `err_path`, in process group `group` (0: a new group that the child leads).
+// Exec errors come back through a close-on-exec pipe, so a failed start is an
+// exception, not a child that exits 127.
+child spawn(const command& cmd, int in, int out, const std::string& err_path, bool ignore_sigpipe,
+            pid_t group) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(cmd.path.c_str()));
   for (const std::string& a : cmd.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -65,6 +69,7 @@ child spawn(const command& cmd, int in, int out, const std::string& err_path, bo
     fail("fork", e);
   }
   if (pid == 0) {
+    setpgid(0, group);
     signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (err >= 0 && dup2(in, 0) >= 0 && dup2(out, 1) >= 0 && dup2(err, 2) >= 0) {
@@ -74,6 +79,7 @@ child spawn(const command& cmd, int in, int out, const std::string& err_path, bo
     (void)!write(status.write, &e, sizeof e);
     _exit(127);
   }
+  setpgid(pid, group == 0 ? pid : group);  // also here: the parent may kill the group first
   close_fd(status.write);
   int e = 0;
   ssize_t got;
@@ -182,9 +188,9 @@ interaction interact(const command& program, const command& judge, double time_l
   try {
     to_program = make_pipe();
     jud = spawn(judge_cmd, to_judge.read, to_program.write, (dir.path / "judge.err").string(),
-                true);
+                true, 0);
     prog = spawn(program, to_program.read, to_judge.write, (dir.path / "program.err").string(),
-                 false);
+                 false, jud.pid);
   } catch (...) {
     kill_and_reap(jud, run.judge);
     for (int* fd : {&to_judge.read, &to_judge.write, &to_program.read, &to_program.write}) {
@@ -198,35 +204,37 @@ interaction interact(const command& program, const command& judge, double time_l
     close_fd(*fd);
   }
 
-  const clock_type::time_point deadline =
-      start + std::chrono::duration_cast<clock_type::duration>(
-                  std::chrono::duration<double>(time_limit_seconds));
+  auto elapsed = [&] { return std::chrono::duration<double>(clock_type::now() - start).count(); };
   while (!prog.reaped || !jud.reaped) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock_type::now());
-    if (left.count() <= 0) {
+    const double left = time_limit_seconds - elapsed();  // a NaN limit is no time at all
+    if (!(left > 0)) {
       run.timed_out = true;
       break;
     }
     pollfd fds[2] = {{prog.reaped ? -1 : prog.pidfd, POLLIN, 0},
                      {jud.reaped ? -1 : jud.pidfd, POLLIN, 0}};
-    int ready = poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
+    int ready = poll(fds, 2, static_cast<int>(std::min(std::ceil(left * 1000), 1e9)));
     if (ready < 0 && errno != EINTR) {
       int e = errno;
-      kill_and_reap(prog, run.program);
-      kill_and_reap(jud, run.judge);
+      kill(-jud.pid, SIGKILL);
+      if (!prog.reaped) reap(prog, run.program);
+      if (!jud.reaped) reap(jud, run.judge);
       fail("poll", e);
     }
     if (ready > 0 && fds[0].revents != 0) {
       reap(prog, run.program);
-      run.program_wall_seconds = std::chrono::duration<double>(clock_type::now() - start).count();
+      run.program_wall_seconds = elapsed();
     }
     if (ready > 0 && fds[1].revents != 0) reap(jud, run.judge);
   }
+  // Both in one signal: killed one by one, the second could see the first's
+  // end of the pipe close and end on its own.
+  if (run.timed_out) kill(-jud.pid, SIGKILL);
   if (!prog.reaped) {
-    kill_and_reap(prog, run.program);
-    run.program_wall_seconds = std::chrono::duration<double>(clock_type::now() - start).count();
+    reap(prog, run.program);
+    run.program_wall_seconds = elapsed();
   }
-  kill_and_reap(jud, run.judge);
+  if (!jud.reaped) reap(jud, run.judge);
 
   run.program.err = slurp(dir.path / "program.err");
   run.judge.err = slurp(dir.path / "judge.err");

@@ -16,6 +16,10 @@
 //   message <text>     optional: one line for people
 // Unknown keys are ignored. A judge that writes no file leaves `verdict` empty.
 //
+// Both run in one new process group; at the time limit one SIGKILL to the
+// group ends them together (and anything they started), so neither gets to
+// react to the other's end first.
+//
 // Signals: the judge starts with SIGPIPE ignored, so a program that exits
 // early cannot kill it; the program starts with the default action, as under a
 // contest judge. The runner itself never writes to either pipe. Both standard

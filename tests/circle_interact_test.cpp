@@ -1,0 +1,216 @@
+// The circle finders against circle_judge through the interaction runner:
+// the circle (3, 4) r = 10, random circles holding the origin (largest error
+// recorded, failing only on protocol errors and wrong query counts), the
+// runner's handling of programs that hang, leave early, or never stop
+// writing, and the `interact` command.
+#include <signal.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "interact.h"
+#include "support/process.h"
+
+namespace {
+
+class CircleInteract : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "circle_interact.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    test_ = (dir_ / "test").string();
+    write_circle(3, 4, 10);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void write_circle(double x, double y, double r) {
+    std::FILE* f = std::fopen(test_.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "%.17g %.17g %.17g\n", x, y, r);
+    std::fclose(f);
+  }
+  interaction run(const command& program, std::vector<std::string> judge_flags = {},
+                  double time_limit = 20) {
+    judge_flags.push_back(test_);
+    interaction i = interact(program, {program_path("circle_judge"), judge_flags}, time_limit);
+    for (const std::string* err : {&i.program.err, &i.judge.err}) {
+      EXPECT_EQ(err->find("Sanitizer"), std::string::npos) << *err;
+      EXPECT_EQ(err->find("runtime error:"), std::string::npos) << *err;
+    }
+    return i;
+  }
+
+  void random_circles(const std::string& program, long queries);
+
+  std::filesystem::path dir_;
+  std::string test_;
+};
+
+
+
+TEST_F(CircleInteract, CircleAtThreeFourRadiusTen) {
+  struct Case { std::string program; std::string tolerance; long queries; double bound; };
+  const std::vector<Case> cases = {
+      {"circle_seek", "0.001", 90, 0.001},
+      {"circle_seek_fixed", "1e-8", 400, 1e-8},
+  };
+  for (const Case& c : cases) {
+    interaction i = run({program_path(c.program), {}}, {"--tolerance=" + c.tolerance});
+    EXPECT_FALSE(i.timed_out);
+    EXPECT_EQ(i.program.exit_code, 0) << c.program;
+    EXPECT_EQ(i.judge.exit_code, 0) << c.program << ": " << i.judge.err;
+    EXPECT_EQ(i.report.verdict, "accepted") << c.program;
+    EXPECT_EQ(i.report.queries, c.queries) << c.program;
+    ASSERT_TRUE(i.report.error.has_value());
+    EXPECT_LE(*i.report.error, c.bound) << c.program;
+    EXPECT_EQ(i.program.err, "");
+  }
+}
+
+// Circles holding the origin whose rays all leave them below 1000000
+// (|centre| + r < 1000000), radii log-uniform from 1 up, the same circles for
+// both programs. The error depends on the geometry, so an answer beyond the
+// judge's tolerance is counted and reported, not failed.
+void CircleInteract::random_circles(const std::string& program, long queries) {
+#if defined(__SANITIZE_ADDRESS__)
+  // An instrumented process takes a good part of a second to start and end
+  // (the leak check at exit), so the checked build walks the first circles only.
+  constexpr int kCircles = 25;
+#else
+  constexpr int kCircles = 200;
+#endif
+  std::mt19937_64 gen(20261216);
+  std::uniform_real_distribution<double> unit(0, 1);
+  double worst = 0;
+  int beyond = 0;
+  std::string at;
+  for (int k = 0; k < kCircles; ++k) {
+    const double r = std::pow(10.0, 6 * unit(gen)) * (1 - 1e-9);
+    const double d = unit(gen) * std::min(r, 1e6 - r) * 0.999;
+    const double angle = 2 * M_PI * unit(gen);
+    const double x = d * std::cos(angle), y = d * std::sin(angle);
+    write_circle(x, y, r);
+    interaction i = run({program_path(program), {}});
+    const std::string where =
+        "circle " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(r);
+    ASSERT_FALSE(i.timed_out) << where;
+    ASSERT_EQ(i.program.exit_code, 0) << where;
+    ASSERT_TRUE(i.report.verdict == "accepted" || i.report.verdict == "wrong-answer")
+        << where << ": " << i.judge.err;
+    ASSERT_EQ(i.report.queries, queries) << where;
+    ASSERT_TRUE(i.report.error.has_value()) << where;
+    const double e = static_cast<double>(*i.report.error);
+    if (i.report.verdict == "wrong-answer") ++beyond;
+    if (!(e <= worst)) {  // a NaN error is the worst
+      worst = e;
+      at = where;
+    }
+  }
+  std::cout << program << ": largest error " << worst << " (" << at << "), " << beyond << " of "
+            << kCircles << " beyond 0.001\n";
+  RecordProperty("largest_error", std::to_string(worst));
+  RecordProperty("beyond_tolerance", beyond);
+}
+
+TEST_F(CircleInteract, RandomCirclesCircleSeek) { random_circles("circle_seek", 90); }
+
+TEST_F(CircleInteract, RandomCirclesCircleSeekFixed) { random_circles("circle_seek_fixed", 400); }
+
+TEST_F(CircleInteract, ProgramThatHangsIsKilledWithTheJudge) {
+  interaction i = run({"/bin/sleep", {"30"}}, {}, 0.3);
+  EXPECT_TRUE(i.timed_out);
+  EXPECT_EQ(i.program.signal, SIGKILL);
+  EXPECT_EQ(i.judge.signal, SIGKILL);
+  EXPECT_EQ(i.report.verdict, "");
+  EXPECT_EQ(i.report.queries, -1);
+}
+
+TEST_F(CircleInteract, ProgramThatLeavesEarly) {
+  struct Case { command program; std::string err; };
+  const std::vector<Case> cases = {
+      {{"/bin/true", {}}, ""},
+      // Closes its input first, so the judge's reply meets a pipe with no
+      // reader: the judge must survive that and still see the end of input.
+      {{"/bin/sh", {"-c", "echo oops >&2; exec 0<&-; echo '? 0 0'; sleep 0.2"}}, "oops\n"},
+  };
+  for (const Case& c : cases) {
+    interaction i = run(c.program);
+    EXPECT_FALSE(i.timed_out);
+    EXPECT_EQ(i.program.exit_code, 0);
+    EXPECT_EQ(i.program.err, c.err);
+    EXPECT_EQ(i.judge.signal, 0);
+    EXPECT_EQ(i.judge.exit_code, 2);
+    EXPECT_EQ(i.report.verdict, "protocol-violation");
+    EXPECT_EQ(i.report.message, "the input ends before the answer line");
+    EXPECT_EQ(i.judge.err.rfind("circle_judge: protocol-violation: ", 0), 0u) << i.judge.err;
+  }
+}
+
+// The query limit ends a program that never stops asking; its next write
+// then meets a closed pipe.
+TEST_F(CircleInteract, ProgramThatNeverStopsWriting) {
+  interaction i = run({"/usr/bin/yes", {"? 0 0"}}, {"--limit=50"});
+  EXPECT_FALSE(i.timed_out);
+  EXPECT_EQ(i.program.signal, SIGPIPE);
+  EXPECT_EQ(i.judge.exit_code, 2);
+  EXPECT_EQ(i.report.verdict, "protocol-violation");
+  EXPECT_EQ(i.report.queries, 50);
+}
+
+TEST_F(CircleInteract, ProgramsThatCannotStart) {
+  const command judge{program_path("circle_judge"), {test_}};
+  for (const command& program :
+       {command{"/no/such/program", {}}, command{dir_.string(), {}}, command{test_, {}}}) {
+    try {
+      interact(program, judge, 5);
+      ADD_FAILURE() << program.path << " started";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("cannot run " + program.path + ": ", 0), 0u)
+          << e.what();
+    }
+  }
+  try {
+    interact({program_path("circle_seek"), {}}, {"/no/such/judge", {}}, 5);
+    ADD_FAILURE() << "the judge started";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("cannot run /no/such/judge: ", 0), 0u) << e.what();
+  }
+}
+
+TEST_F(CircleInteract, Command) {
+  const std::string seek = program_path("circle_seek"), judge = program_path("circle_judge");
+  struct Case { std::vector<std::string> args; int exit_code; std::string start; };
+  const std::vector<Case> cases = {
+      {{seek, "--", judge, test_}, 0, "verdict accepted\nqueries 90\nerror 0.000463"},
+      {{"--time-limit=5", seek, "--", judge, "--tolerance=1e-9", test_}, 1,
+       "verdict wrong-answer\nqueries 90\n"},
+      {{"--time-limit=0.2", "/bin/sleep", "5", "--", judge, test_}, 1, "verdict \nqueries -1\n"},
+      {{seek, judge, test_}, 2, ""},
+      {{"--time-limit=0", seek, "--", judge, test_}, 2, ""},
+      {{"/no/such/program", "--", judge, test_}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    run_result r = run_program(program_path("interact"), c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.args[0];
+    EXPECT_EQ(r.out.rfind(c.start, 0), 0u) << r.out;
+    if (c.exit_code == 2) {
+      EXPECT_EQ(r.err.rfind("interact: ", 0), 0u) << r.err;
+    }
+  }
+  run_result r = run_program(program_path("interact"), {"/bin/sleep", "5", "--time-limit=0.2"});
+  EXPECT_EQ(r.exit_code, 2) << "a missing judge";
+}
+
+}  // namespace
