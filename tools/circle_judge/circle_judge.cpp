@@ -11,7 +11,9 @@
 // A line is exactly the mark, a space, a number, a space, a number and "\n"
 // (numbers as strtold reads them, inf and nan included, no leading space),
 // at most 4096 bytes. More than N queries (default 400) end the dialogue at the
-// first query too many; a program that stops talking ends it with end of input.
+// first query too many, so a program that never stops asking cannot keep the
+// judge; one that exits or closes its output ends it with end of input. A
+// program that stays alive but silent is left to the runner's time limit.
 //
 // Verdict, on one line of standard error and, when RESULT is named, in the
 // RESULT file (format in tools/interact/interact.h):
