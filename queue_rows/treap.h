@@ -96,41 +96,42 @@ int size_of(const node<T>* t) {
   return t == nullptr ? 0 : t->size;
 }
 
-template <class T>
-void recompute(node<T>* t) {
-  t->size = 1 + size_of(t->left) + size_of(t->right);
-}
-
 // All elements of a, then all of b. On equal priorities b's root goes on top.
+// Sizes on the walked path are updated by what moved in or out (here and in
+// split), which keeps size == 1 + size(left) + size(right) without reading
+// the child off the path.
 template <class T>
 node<T>* merge(node<T>* a, node<T>* b) {
   if (a == nullptr) return b;
   if (b == nullptr) return a;
   if (a->priority > b->priority) {
+    a->size += b->size;
     a->right = merge(a->right, b);
-    recompute(a);
     return a;
   }
+  b->size += a->size;
   b->left = merge(a, b->left);
-  recompute(b);
   return b;
 }
 
 // (first k elements of t, the rest). k <= 0 gives (null, t); k >= size gives
-// (t, null).
+// (t, null). Those two return at once: walking on would only rewrite the same
+// sizes, so a cut at the front (split(t, 1), as pop_from_all does) stops at
+// the first element instead of walking down its right subtree's left spine.
 template <class T>
 std::pair<node<T>*, node<T>*> split(node<T>* t, int k) {
-  if (t == nullptr) return {nullptr, nullptr};
+  if (k <= 0) return {nullptr, t};
+  if (k >= size_of(t)) return {t, nullptr};
   int l = size_of(t->left);
   if (k <= l) {
     auto [p, q] = split(t->left, k);
     t->left = q;
-    recompute(t);
+    t->size -= size_of(p);
     return {p, t};
   }
   auto [p, q] = split(t->right, k - l - 1);
   t->right = p;
-  recompute(t);
+  t->size -= size_of(q);
   return {t, q};
 }
 
