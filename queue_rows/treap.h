@@ -4,7 +4,7 @@
 // treap of node<int>; the row of queues is a treap of node<queue>.
 //
 // Conventions: a treap is handed around as its root pointer, null being the
-// empty sequence. Positions and counts are 0-based counts of elements.
+// empty sequence. A count (split's k) is a number of elements from the front.
 // Invariants kept by every function here: size == 1 + size(left) +
 // size(right), and no node has a smaller priority (signed) than a child.
 // Passing a root to merge or split hands over the whole tree; the caller then
