@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Benchmark of queue_rows on three scripts, each against a bare loop that
+# reads the same tokens and writes the same lines through the same stream
+# set-up (bare_queue_script, fed queue_rows's own output):
+#   (a) 10^6 initial values, then 10^6 mixed commands over at most 8 queues
+#   (b) 20000 cuts making 20001 queues (the first of 20000 values, the others
+#       of 200), then 20000 pops; the first 200 pops each rebuild a row of
+#       20001 queues
+#   (c) 10^6 times "push x" then "pop" on one queue of 10 values, and the same
+#       at a quarter of the size: peak memory must not grow with the pops
+# Each figure is the median of three runs; ratios compare runs of this one
+# invocation (the machine is shared, so only the ratios mean much).
+# Usage: bench/queue_rows.sh   (after a Release build in build/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=build/bin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+source bench/lib.sh
+
+# (a): the generator tracks queue lengths so that every pop is valid.
+awk -v n=1000000 -v m=1000000 'BEGIN {
+  srand(1); print n, m
+  for (i = 0; i < n; ++i) printf "%d%s", int(rand() * 2000000000) - 1000000000, (i % 20 == 19 ? "\n" : " ")
+  q = 1; len[1] = n
+  for (c = 0; c < m; ++c) {
+    r = rand()
+    if (r < 0.3 && len[1] > 0) {
+      print "pop"; k = 0
+      for (i = 1; i <= q; ++i) if (len[i] > 1) len[++k] = len[i] - 1
+      q = k
+    } else if (r < 0.5 && q > 0 && q < 8) {
+      a = 1 + int(rand() * q); b = int(rand() * (len[a] + 1))
+      print "cut", a, b
+      for (i = q; i > a; --i) len[i + 1] = len[i]
+      len[a + 1] = len[a] - b; len[a] = b; ++q
+    } else if (r < 0.9) {
+      print "push", int(rand() * 2000000000) - 1000000000
+      if (q == 0) { q = 1; len[1] = 0 }
+      ++len[q]
+    } else {
+      print "join"; t = 0
+      for (i = 1; i <= q; ++i) t += len[i]
+      q = 1; len[1] = t
+    }
+  }
+}' >"$work/a.txt"
+
+awk 'BEGIN {
+  n = 20000 + 20000 * 200; print n, 40000
+  for (i = 0; i < n; ++i) printf "%d%s", i, (i % 20 == 19 ? "\n" : " ")
+  print "cut 1 20000"
+  for (k = 2; k <= 20000; ++k) print "cut", k, 200
+  for (k = 0; k < 20000; ++k) print "pop"
+}' >"$work/b.txt"
+
+for size in 1000000 250000; do
+  awk -v pairs=$size 'BEGIN {
+    print 10, 2 * pairs
+    print "1 2 3 4 5 6 7 8 9 10"
+    for (i = 0; i < pairs; ++i) printf "push %d\npop\n", i
+  }' >"$work/c$size.txt"
+done
+
+printf '%-28s %9s %10s %9s %10s %8s\n' script wall_s peak_MiB bare_s bare_MiB vs_bare
+bench_script() {  # bench_script NAME FILE
+  "$bin/queue_rows" <"$2" >"$work/expected"
+  measure "$2" "$bin/bare_queue_script" "$work/expected"; local bw=$wall br=$rss
+  measure "$2" "$bin/queue_rows"
+  awk -v name="$1" -v w="$wall" -v r="$rss" -v bw="$bw" -v br="$br" 'BEGIN {
+    printf "%-28s %9.2f %10.1f %9.2f %10.1f %7.2fx\n", name, w, r / 1024, bw, br / 1024,
+           (bw > 0 ? w / bw : 0) }'
+}
+bench_script "(a) 1e6 values, 1e6 mixed" "$work/a.txt"
+bench_script "(b) 20000 queues, pops" "$work/b.txt"
+bench_script "(c) 1e6 push+pop" "$work/c1000000.txt"
+bench_script "(c) 2.5e5 push+pop" "$work/c250000.txt"

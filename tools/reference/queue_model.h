@@ -1,0 +1,26 @@
+// Plain model of queue_rows: the row as a vector of deques, each command done
+// in the most direct way. Tests and the problem-set runner compare queue_rows
+// against it.
+//
+// Time: push and pop_front O(1), pop O(queues), cut O(queue length), join
+// O(values). Memory: 4 bytes per value plus a deque per queue.
+// Tested by tests/queue_rows_test.cpp (the same tables as queue_rows, and
+// queue_rows against it on random scripts).
+#pragma once
+
+#include <string>
+
+struct queue_model_result {
+  std::string out;  // what queue_rows writes to standard output
+  int exit_code;    // 0, or 1 when the script breaks queue_rows's contract
+};
+
+// Runs `script`, the whole standard input of queue_rows, and returns the
+// output queue_rows must print and its exit status. Tokens are read with the
+// same formatted stream input as queue_rows, so a token such as "12ab" is the
+// number 12 followed by the word "ab". On a script that breaks the contract
+// (n or m or an initial value missing or not a 32-bit integer; a command
+// argument missing or not a 32-bit integer; a pop on the empty row or with an
+// empty first queue; a cut on the empty row or with a < 1), `out` holds the
+// lines printed before the failing command and `exit_code` is 1.
+queue_model_result run_queue_model(const std::string& script);
