@@ -1,12 +1,12 @@
-// mex_scan: reads n, then n integers; sorts them, moves the last (a largest)
-// value to the front, takes the MEX (smallest non-negative integer absent)
-// of every prefix of that arrangement and prints the MEX of those n prefix
-// values. n = 0 prints 0: the empty sequence has no prefix values.
+// mex_scan: reads n, then n integers; arranges them in ascending order with
+// the last (a largest) value moved to the front, takes the MEX (smallest
+// non-negative integer absent) of every prefix of that arrangement and
+// prints the MEX of those n prefix values. n = 0 prints 0: the empty sequence has no prefix values.
 // A negative n, or input that ends or holds a token that is not a 32-bit
 // integer before the n-th value, ends with a message on stderr and exit
 // status 1, with nothing on stdout. Tokens after the n-th value are ignored.
 //
-// Time O(n log n) (one sort), memory 12 bytes per value. Tested by
+// Time O(n), memory about 16 bytes per value. Tested by
 // tests/mex_scan_test.cpp, end to end and against tools/reference/mex_brute.
 #include <algorithm>
 #include <cstdlib>
@@ -36,19 +36,30 @@ int main() {
     return 0;
   }
 
-  std::sort(values.begin(), values.end());
-  std::rotate(values.begin(), values.end() - 1, values.end());  // last to front
-
+  // The arrangement is a largest value, then the others in ascending order.
   // After k elements the MEX is at most k <= n, so only values 0..n can move
-  // it and counts[mex] never reads past index n.
-  std::vector<int> counts(n + 1, 0);
+  // it, and the others (before the 0s or after the n) only repeat a prefix
+  // MEX already taken. So the ascending pass visits just 0..n, each as often
+  // as it occurs, which also keeps counts[mex] within index n.
+  const int largest = *std::max_element(values.begin(), values.end());
+  std::vector<int> occurrences(n + 1, 0);
+  for (int x : values) {
+    if (0 <= x && x <= n) ++occurrences[x];
+  }
+
+  std::vector<int> counts(n + 1, 0);  // among the elements taken so far
   int mex = 0;
   std::vector<int> prefix_mex;
   prefix_mex.reserve(n);
-  for (int x : values) {
+  auto take = [&](int x) {
     if (0 <= x && x <= n) ++counts[x];
     while (counts[mex] != 0) ++mex;
     prefix_mex.push_back(mex);
+  };
+  take(largest);
+  if (0 <= largest && largest <= n) --occurrences[largest];  // that copy went first
+  for (int v = 0; v <= n; ++v) {
+    for (int c = 0; c < occurrences[v]; ++c) take(v);
   }
 
   // mex never decreases, so prefix_mex is already in ascending order.
