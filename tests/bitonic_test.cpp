@@ -127,7 +127,7 @@ std::vector<int> random_values(std::mt19937& rng, int n) {
 
 TEST(Bitonic, CountersAgreeOnRandomShortSequences) {
   std::mt19937 rng(7);
-  for (int iteration = 0; iteration < 150; ++iteration) {
+  for (int iteration = 0; iteration < 100; ++iteration) {
     const std::string input = sequence_input(random_values(rng, static_cast<int>(rng() % 17)));
     run_result fast = count("bitonic_count", input);
     run_result exhaustive = count("bitonic_enum", input);

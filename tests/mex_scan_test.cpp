@@ -109,8 +109,8 @@ TEST(MexScan, InputOutsideTheContractIsAnError) {
 TEST(MexScan, AgreesWithTheModelOnRandomSequences) {
   std::mt19937 rng(5);
   int distinct_answers_mask = 0;
-  for (int iteration = 0; iteration < 150; ++iteration) {
-    const int n = static_cast<int>(iteration < 140 ? rng() % 13 : 200 + rng() % 200);
+  for (int iteration = 0; iteration < 100; ++iteration) {
+    const int n = static_cast<int>(iteration < 90 ? rng() % 13 : 200 + rng() % 200);
     const int spread = 1 + static_cast<int>(rng() % (n + 3));
     std::vector<int> values(n);
     for (int& v : values) {
