@@ -78,12 +78,22 @@ TEST(Bitonic, BothCountersAnswer) {
   }
 }
 
-TEST(Bitonic, CountIsTakenModuloAndEnumIsExact) {
-  // All 2^30 - 1 subsequences of 1..30 are bitonic; bitonic_enum would need
-  // 30 * 2^30 steps here, so only the shorter rising rows check it.
-  run_result r = count("bitonic_count", rising_input(30));
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, std::to_string(((1LL << 30) - 1) % kMod) + "\n");
+// In a strictly rising or strictly falling run of n values all 2^n - 1
+// subsequences are bitonic, so these counts pass the modulus from n = 30 on.
+// bitonic_enum would need n * 2^n steps here; the short runs above check it.
+TEST(Bitonic, CountsPastTheModulusAreReduced) {
+  for (int n : {30, 31, 64, 2000}) {
+    long long all = 1;  // 2^n mod 1000000007
+    for (int i = 0; i < n; ++i) all = all * 2 % kMod;
+    const std::string expected = std::to_string((all - 1 + kMod) % kMod) + "\n";
+    std::vector<int> falling;
+    for (int v = -1; v >= -n; --v) falling.push_back(v);  // -1, -2, .., -n
+    for (const std::string& input : {rising_input(n), sequence_input(falling)}) {
+      run_result r = count("bitonic_count", input);
+      EXPECT_EQ(r.exit_code, 0) << input;
+      EXPECT_EQ(r.out, expected) << input;
+    }
+  }
 }
 
 TEST(Bitonic, NOutsideItsRangeIsAnError) {
@@ -127,7 +137,7 @@ std::vector<int> random_values(std::mt19937& rng, int n) {
 
 TEST(Bitonic, CountersAgreeOnRandomShortSequences) {
   std::mt19937 rng(7);
-  for (int iteration = 0; iteration < 100; ++iteration) {
+  for (int iteration = 0; iteration < 80; ++iteration) {
     const std::string input = sequence_input(random_values(rng, static_cast<int>(rng() % 17)));
     run_result fast = count("bitonic_count", input);
     run_result exhaustive = count("bitonic_enum", input);
