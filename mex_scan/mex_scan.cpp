@@ -6,7 +6,7 @@
 // integer before the n-th value, ends with a message on stderr and exit
 // status 1, with nothing on stdout. Tokens after the n-th value are ignored.
 //
-// Time O(n), memory about 16 bytes per value. Tested by
+// Time O(n), memory about 9 bytes per value (13 while the values grow). Tested by
 // tests/mex_scan_test.cpp, end to end and against tools/reference/mex_brute.
 #include <algorithm>
 #include <cstdlib>
@@ -40,35 +40,30 @@ int main() {
   // After k elements the MEX is at most k <= n, so only values 0..n can move
   // it, and the others (before the 0s or after the n) only repeat a prefix
   // MEX already taken. So the ascending pass visits just 0..n, each as often
-  // as it occurs, which also keeps counts[mex] within index n.
+  // as it occurs, which also keeps taken[mex] within index n.
   const int largest = *std::max_element(values.begin(), values.end());
   std::vector<int> occurrences(n + 1, 0);
   for (int x : values) {
     if (0 <= x && x <= n) ++occurrences[x];
   }
 
-  std::vector<int> counts(n + 1, 0);  // among the elements taken so far
+  // Whether each of 0..n is among the elements taken so far: the MEX needs
+  // no more than that of their counts.
+  std::vector<char> taken(n + 1, 0);
   int mex = 0;
-  std::vector<int> prefix_mex;
-  prefix_mex.reserve(n);
+  // The prefix MEX values arrive in non-decreasing order (mex never
+  // decreases), so their own MEX grows exactly when the next one equals it.
+  int answer = 0;
   auto take = [&](int x) {
-    if (0 <= x && x <= n) ++counts[x];
-    while (counts[mex] != 0) ++mex;
-    prefix_mex.push_back(mex);
+    if (0 <= x && x <= n) taken[x] = 1;
+    while (taken[mex] != 0) ++mex;
+    if (mex == answer) ++answer;
   };
   take(largest);
   if (0 <= largest && largest <= n) --occurrences[largest];  // that copy went first
   for (int v = 0; v <= n; ++v) {
     for (int c = 0; c < occurrences[v]; ++c) take(v);
   }
-
-  // mex never decreases, so prefix_mex is already in ascending order.
-  int j = 0;
-  std::size_t k = 0;
-  while (k < prefix_mex.size() && prefix_mex[k] == j) {
-    while (k < prefix_mex.size() && prefix_mex[k] == j) ++k;
-    ++j;
-  }
-  std::cout << j << '\n';
+  std::cout << answer << '\n';
   return 0;
 }
