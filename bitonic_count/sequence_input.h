@@ -1,6 +1,8 @@
 // The input of the two subsequence counters, read the same way by both so
 // that their answers can be compared: n, then n signed 32-bit values, as
 // whitespace-separated decimal tokens. Call after the stream set-up.
+// Time O(input), memory 4 bytes per value. Tested through both programs
+// in tests/bitonic_test.cpp (truncated and broken input, bad n).
 #pragma once
 
 #include <cstdlib>

@@ -5,6 +5,7 @@
 // sequences, and bitonic_count against the plain form of its passes
 // (bench/bitonic_count_literal.cpp) on random long ones, bit for bit.
 #include <climits>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
