@@ -1,0 +1,14 @@
+// Reference model of mex_scan: the answer computed straight from its
+// definition, with no shortcut, for comparing against the program.
+// Time O(n^2 log n), memory O(n); meant for small inputs.
+// Tested by tests/mex_scan_test.cpp (its table and the stress cross-check).
+#pragma once
+
+#include <vector>
+
+// The answer mex_scan prints for the sequence `values` (any length, any
+// 32-bit values): arrange the values in ascending order with the last one
+// moved to the front, take the MEX (smallest non-negative integer absent) of
+// each of the values.size() prefixes of that arrangement, and return the MEX
+// of those prefix values. An empty sequence has no prefixes and gives 0.
+int mex_brute(const std::vector<int>& values);
