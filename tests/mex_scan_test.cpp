@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "reference/mex_brute.h"
+#include "mex_brute.h"
 #include "support/process.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Reference model of mex_scan; see mex_brute.h.
-#include "reference/mex_brute.h"
+#include "mex_brute.h"
 
 #include <algorithm>
 #include <set>
