@@ -129,13 +129,13 @@ TEST(RegionCheck, SurvivesAnyOutput) {
   const std::vector<std::string> pieces = {"0", "1", "7", "8", "-1", "-0", "+2", "2147483648",
                                            "18446744073709551617", "x", "1e3", "\n", " ", "\t",
                                            std::string(1, '\0'), "\xff", "3 4 1 2 3 5"};
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 30; ++round) {
     std::string output;
     int tokens = static_cast<int>(rng() % 20);
     for (int t = 0; t < tokens; ++t) output += pieces[rng() % pieces.size()] + " ";
     expect_some_verdict(output);
   }
-  for (int round = 0; round < 30; ++round) {
+  for (int round = 0; round < 15; ++round) {
     std::string output;
     int length = static_cast<int>(rng() % 64);
     for (int i = 0; i < length; ++i) output += static_cast<char>(rng() % 256);

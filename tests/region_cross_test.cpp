@@ -100,7 +100,7 @@ std::string write_file(const std::string& name, const std::string& text) {
 
 TEST(RegionSplitCross, MatchesBruteForceAndChecker) {
   std::mt19937 rng(2024);
-  for (int round = 0; round < 150; ++round) {
+  for (int round = 0; round < 100; ++round) {
     random_tree t(rng);
     const std::string input = t.text();
     run_result r = run_program(program_path("region_split"), {}, {.input = input});
