@@ -102,10 +102,11 @@ int stored_colour(int c) { return static_cast<int>(static_cast<unsigned>(c) - 1u
 
 // Reads n colours and n - 1 edges (0-based on return) and checks that the
 // edges form a tree on 0..n-1 with a union-find. The arrays grow with the
-// tokens actually read, so a count far beyond the input ends with the
+// colours actually read, so a count far beyond the input ends with the
 // truncated-input message.
 void read_tree(int n, std::vector<int>& vertex_col, std::vector<int>& ends) {
   for (int i = 0; i < n; ++i) vertex_col.push_back(stored_colour(read_int()));
+  ends.reserve(2 * static_cast<std::size_t>(std::max(n - 1, 0)));
   // Union by size with path halving; parent[x] < 0 marks a root of -parent[x] vertices.
   std::vector<int> parent(n, -1);
   auto find = [&](int x) {
@@ -174,31 +175,34 @@ void label_regions(const std::vector<int>& vertex_col, const flat_lists& adj,
 
 // Builds g and col: for j = 0..n-1 and each neighbour y of j in adj order,
 // region comp[j] is appended to g[comp[y]] when the two differ. Filled back to
-// front, as in adjacency().
-void build_region_tree(int k, const std::vector<int>& vertex_col, const flat_lists& adj,
+// front, as in adjacency(). The counting pass overwrites each entry of adj
+// with the neighbour's region, so that the filling pass reads it in order.
+void build_region_tree(int k, const std::vector<int>& vertex_col, flat_lists& adj,
                        const std::vector<int>& comp) {
   const int n = static_cast<int>(vertex_col.size());
   col.assign(k, 0);
   g.start.assign(k + 1, 0);
   for (int j = 0; j < n; ++j) {
     col[comp[j]] = vertex_col[j];
-    for (int y : adj[j]) {
-      if (comp[y] != comp[j]) ++g.start[comp[y]];
+    for (int e = adj.start[j]; e < adj.start[j + 1]; ++e) {
+      const int s = adj.items[e] = comp[adj.items[e]];
+      if (s != comp[j]) ++g.start[s];
     }
   }
   std::partial_sum(g.start.begin(), g.start.end(), g.start.begin());
   g.items.resize(g.start[k]);
   for (int j = n - 1; j >= 0; --j) {
     for (int e = adj.start[j + 1] - 1; e >= adj.start[j]; --e) {
-      int s = comp[adj.items[e]];
+      const int s = adj.items[e];
       if (s != comp[j]) g.items[--g.start[s]] = comp[j];
     }
   }
 }
 
 // The run loop of dfs for region v with parent p, once every child's subtree
-// is done: sets dp0[v], dp1[v] and the chosen flags of v's entries.
-void count_groups(int v, int p) {
+// is done: sets dp0[v], dp1[v] and the chosen flags of v's entries. Kept out
+// of line so that its locals do not widen every frame of the recursion.
+[[gnu::noinline]] void count_groups(int v, int p) {
   const int k = g.size();
   int best_val = k + 1;  // above every run value, which is at most 0
   best.clear();
@@ -251,7 +255,7 @@ void count_groups(int v, int p) {
 // itself). The children's subtrees are all finished before v's runs are
 // counted, which needs nothing but their results; keeping the run loop out
 // of this frame keeps each level of the recursion small.
-void dfs(int v, int p) {
+[[gnu::noinline]] void dfs(int v, int p) {
   for (int u : g[v]) {
     if (u != p) dfs(u, v);
   }
@@ -260,8 +264,9 @@ void dfs(int v, int p) {
 
 // Assigns v to `group` and walks on: with a non-zero flag the children in
 // chosen1 join the same group, with flag 0 those in chosen0; every other
-// child then opens a new group, numbered cnt_new_set + 1.
-void fill_sets(int v, int p, int group, int flag, std::vector<bool>& visited) {
+// child then opens a new group, numbered cnt_new_set + 1. Both loops read
+// their bounds from g afresh, so that little stays live across the calls.
+[[gnu::noinline]] void fill_sets(int v, int p, int group, int flag, std::vector<bool>& visited) {
   if (visited[v]) return;
   visited[v] = true;
   answer.append(group, v);
@@ -336,7 +341,7 @@ void solve() {
     if (n < 0) fail("the vertex count is negative");
     std::vector<int> vertex_col, ends;
     read_tree(n, vertex_col, ends);
-    const flat_lists adj = adjacency(n, ends);
+    flat_lists adj = adjacency(n, ends);
     std::vector<int>().swap(ends);
     std::vector<int> comp(n, -1);
     label_regions(vertex_col, adj, comp, members);
