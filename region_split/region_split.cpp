@@ -28,6 +28,7 @@
 // tools/region_check on random small trees); measured by bench/region_split.sh.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <numeric>
@@ -35,12 +36,43 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace {
+
+// Allocator for the arrays of n or k entries: it leaves the allocation to the
+// standard allocator and asks the kernel to back the block's whole 2 MiB
+// pages with transparent huge pages. The arrays are read in scattered order,
+// and with 4 KiB pages the page faults and TLB misses cost more than the
+// work itself.
+template <class T>
+struct huge_page_allocator {
+  using value_type = T;
+  static constexpr std::uintptr_t kHugePage = 2 << 20;
+
+  huge_page_allocator() = default;
+  template <class U>
+  huge_page_allocator(const huge_page_allocator<U>&) {}
+
+  T* allocate(std::size_t count) {
+    T* block = std::allocator<T>().allocate(count);
+    const auto first = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t begin = (first + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (first + count * sizeof(T)) & ~(kHugePage - 1);
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    return block;
+  }
+  void deallocate(T* block, std::size_t count) { std::allocator<T>().deallocate(block, count); }
+  friend bool operator==(const huge_page_allocator&, const huge_page_allocator&) { return true; }
+};
+
+template <class T>
+using big_vector = std::vector<T, huge_page_allocator<T>>;
 
 // Lists of ints stored back to back: list r is items[start[r] .. start[r+1]).
 struct flat_lists {
-  std::vector<int> start{0};
-  std::vector<int> items;
+  big_vector<int> start{0};
+  big_vector<int> items;
 
   int size() const { return static_cast<int>(start.size()) - 1; }
   std::span<const int> operator[](int r) const {
@@ -51,7 +83,7 @@ struct flat_lists {
 // Lists that only grow at the back and hold each item at most once over all
 // lists (every region is in one group), linked through one `next` per item.
 struct group_lists {
-  std::vector<int> head, tail, next;
+  big_vector<int> head, tail, next;
 
   void resize(int lists, int items) {
     head.assign(lists, -1);
@@ -72,16 +104,16 @@ struct group_lists {
 // of region v, e in v's range, joins v's group when that group begins at v
 // (when v is in its parent's group).
 flat_lists g;
-std::vector<int> col;  // colour of each region, input colour minus 1
-std::vector<int> dp0, dp1;
-std::vector<char> chosen0, chosen1;
+big_vector<int> col;  // colour of each region, input colour minus 1
+big_vector<int> dp0, dp1;
+big_vector<char> chosen0, chosen1;
 group_lists answer;  // regions of each group, in the order of assignment
 int cnt_new_set = 0;  // number of the group opened last
 
 // Scratch lists of g entries for the run loop of one region: the joining
 // children of the open run and of the best run so far. Kept across calls so
 // that their room is reserved once.
-std::vector<int> cur, best;
+big_vector<int> cur, best;
 
 [[noreturn]] void fail(const char* what) {
   std::cerr << "region_split: " << what << '\n';
@@ -104,11 +136,11 @@ int stored_colour(int c) { return static_cast<int>(static_cast<unsigned>(c) - 1u
 // edges form a tree on 0..n-1 with a union-find. The arrays grow with the
 // colours actually read, so a count far beyond the input ends with the
 // truncated-input message.
-void read_tree(int n, std::vector<int>& vertex_col, std::vector<int>& ends) {
+void read_tree(int n, big_vector<int>& vertex_col, big_vector<int>& ends) {
   for (int i = 0; i < n; ++i) vertex_col.push_back(stored_colour(read_int()));
   ends.reserve(2 * static_cast<std::size_t>(std::max(n - 1, 0)));
   // Union by size with path halving; parent[x] < 0 marks a root of -parent[x] vertices.
-  std::vector<int> parent(n, -1);
+  big_vector<int> parent(n, -1);
   auto find = [&](int x) {
     while (parent[x] >= 0) {
       if (parent[parent[x]] >= 0) parent[x] = parent[parent[x]];
@@ -133,7 +165,7 @@ void read_tree(int n, std::vector<int>& vertex_col, std::vector<int>& ends) {
 
 // adj[i]: neighbours of vertex i in the order the edges were read. Filled
 // back to front from each list's end, so the offsets end up at the starts.
-flat_lists adjacency(int n, const std::vector<int>& ends) {
+flat_lists adjacency(int n, const big_vector<int>& ends) {
   flat_lists adj;
   adj.start.assign(n + 1, 0);
   for (int x : ends) ++adj.start[x];
@@ -150,11 +182,11 @@ flat_lists adjacency(int n, const std::vector<int>& ends) {
 // Labels the regions in ascending order of their smallest vertex. Within a
 // region the vertex pushed last is labelled next; a vertex is labelled when
 // popped. members[r]: the vertices of region r in labelling order.
-void label_regions(const std::vector<int>& vertex_col, const flat_lists& adj,
-                   std::vector<int>& comp, flat_lists& members) {
+void label_regions(const big_vector<int>& vertex_col, const flat_lists& adj,
+                   big_vector<int>& comp, flat_lists& members) {
   const int n = static_cast<int>(vertex_col.size());
   members.items.reserve(n);
-  std::vector<int> stack;
+  big_vector<int> stack;
   int k = 0;
   for (int i = 0; i < n; ++i) {
     if (comp[i] != -1) continue;
@@ -177,8 +209,8 @@ void label_regions(const std::vector<int>& vertex_col, const flat_lists& adj,
 // region comp[j] is appended to g[comp[y]] when the two differ. Filled back to
 // front, as in adjacency(). The counting pass overwrites each entry of adj
 // with the neighbour's region, so that the filling pass reads it in order.
-void build_region_tree(int k, const std::vector<int>& vertex_col, flat_lists& adj,
-                       const std::vector<int>& comp) {
+void build_region_tree(int k, const big_vector<int>& vertex_col, flat_lists& adj,
+                       const big_vector<int>& comp) {
   const int n = static_cast<int>(vertex_col.size());
   col.assign(k, 0);
   g.start.assign(k + 1, 0);
@@ -270,7 +302,7 @@ void build_region_tree(int k, const std::vector<int>& vertex_col, flat_lists& ad
   if (visited[v]) return;
   visited[v] = true;
   answer.append(group, v);
-  const std::vector<char>& chosen = flag != 0 ? chosen1 : chosen0;
+  const big_vector<char>& chosen = flag != 0 ? chosen1 : chosen0;
   for (int e = g.start[v]; e < g.start[v + 1]; ++e) {
     if (chosen[e] != 0) fill_sets(g.items[e], v, group, 1, visited);
   }
@@ -339,11 +371,11 @@ void solve() {
     // The vertex-level arrays are needed only up to the region tree.
     const int n = read_int();
     if (n < 0) fail("the vertex count is negative");
-    std::vector<int> vertex_col, ends;
+    big_vector<int> vertex_col, ends;
     read_tree(n, vertex_col, ends);
     flat_lists adj = adjacency(n, ends);
-    std::vector<int>().swap(ends);
-    std::vector<int> comp(n, -1);
+    big_vector<int>().swap(ends);
+    big_vector<int> comp(n, -1);
     label_regions(vertex_col, adj, comp, members);
     build_region_tree(members.size(), vertex_col, adj, comp);
   }
