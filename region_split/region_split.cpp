@@ -20,8 +20,9 @@
 // Both recursive passes descend one level per level of the region tree and
 // rely on the 256 MiB program stack (common/big_stack.cpp).
 //
-// Time O(n). Memory about 40 bytes per vertex and 30 per region on the heap,
-// plus under 100 bytes of stack per level of the region tree.
+// Time O(n). Memory: at most about 50 bytes per vertex on the heap, plus
+// about 100 bytes of stack per level of the region tree (fill_sets; dfs
+// takes 48).
 // Tested by tests/region_split_test.cpp (exact bytes, bad input, a path of
 // 10^6 alternating vertices under an 8 MiB stack limit) and
 // tests/region_cross_test.cpp (against tools/reference/region_brute and
@@ -296,8 +297,8 @@ void build_region_tree(int k, const big_vector<int>& vertex_col, flat_lists& adj
 
 // Assigns v to `group` and walks on: with a non-zero flag the children in
 // chosen1 join the same group, with flag 0 those in chosen0; every other
-// child then opens a new group, numbered cnt_new_set + 1. Both loops read
-// their bounds from g afresh, so that little stays live across the calls.
+// child then opens a new group, numbered cnt_new_set + 1. Like dfs, never
+// inlined into itself, which would widen every level's frame.
 [[gnu::noinline]] void fill_sets(int v, int p, int group, int flag, std::vector<bool>& visited) {
   if (visited[v]) return;
   visited[v] = true;
