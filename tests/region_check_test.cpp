@@ -19,7 +19,9 @@ const std::string kTree = "7\n1 1 2 3 2 1 4\n1 2\n2 3\n1 4\n3 5\n4 6\n6 7\n";
 const std::string kValid = "3\n4 1 2 3 5 \n2 4 6 \n1 7 \n";
 
 std::string write_file(const std::string& name, const std::string& text) {
-  std::string path = testing::TempDir() + "region_check_" + name;
+  // Test cases run in parallel processes: each gets files of its own.
+  std::string path = testing::TempDir() + "region_check_" +
+                     testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

@@ -93,7 +93,9 @@ struct random_tree {
 };
 
 std::string write_file(const std::string& name, const std::string& text) {
-  std::string path = testing::TempDir() + "region_cross_" + name;
+  // Test cases run in parallel processes: each gets files of its own.
+  std::string path = testing::TempDir() + "region_cross_" +
+                     testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
