@@ -1,7 +1,7 @@
 // region_split end to end: exact bytes for a table of trees (region labelling
 // order, region-tree order, runs, ties, group numbering, every colour value
-// alike), the bad-input classes with their messages, and a path of 10^6
-// alternating vertices under an 8 MiB stack limit.
+// alike), the bad-input classes with their messages, and paths of 10^6
+// vertices under an 8 MiB stack limit.
 #include <string>
 #include <vector>
 
@@ -95,23 +95,28 @@ TEST(RegionSplit, BadInputEndsInOrder) {
   }
 }
 
-// Both recursive passes go a million levels deep: every vertex is a region
-// of its own and joins its parent's group.
-TEST(RegionSplit, MillionLevelPathUnderEightMiBStackLimit) {
+// A path of 10^6 vertices prints one group in path order both ways: with
+// alternating colours every vertex is a region of its own and both recursive
+// passes go a million levels deep; with one colour the labelling's explicit
+// stack walks it in one region.
+TEST(RegionSplit, MillionVertexPathUnderEightMiBStackLimit) {
   const int n = 1000000;
-  std::string input = std::to_string(n) + "\n";
-  for (int v = 1; v <= n; ++v) input += v % 2 != 0 ? "1 " : "2 ";
-  input += "\n";
-  for (int v = 1; v < n; ++v) input += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
+  std::string edges;
+  for (int v = 1; v < n; ++v) edges += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
   std::string expected = "1\n" + std::to_string(n) + " ";
   for (int v = 1; v <= n; ++v) expected += std::to_string(v) + " ";
   expected += "\n";
 
-  run_result r = split(input, 8UL << 20);
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_TRUE(r.out == expected) << "output of " << r.out.size() << " bytes differs";
+  for (bool alternating : {true, false}) {
+    std::string input = std::to_string(n) + "\n";
+    for (int v = 1; v <= n; ++v) input += alternating && v % 2 == 0 ? "2 " : "1 ";
+    input += "\n" + edges;
+    run_result r = split(input, 8UL << 20);
+    EXPECT_EQ(r.signal, 0) << alternating;
+    EXPECT_EQ(r.exit_code, 0) << alternating;
+    EXPECT_EQ(r.err, "") << alternating;
+    EXPECT_TRUE(r.out == expected) << "output of " << r.out.size() << " bytes differs";
+  }
 }
 
 }  // namespace
