@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Benchmark of region_split at n = 10^6 (or $1) on four shapes (an
+# alternating path, a random tree with 3 colours, a star with leaves of 2
+# alternating colours, a caterpillar), each against a bare loop that reads
+# the same tokens through the same stream set-up. Each figure is the median
+# of three runs; ratios compare runs of this one invocation. CPU seconds
+# (user + system) are printed beside wall seconds: on a shared machine they
+# are the steadier of the two.
+# Usage: bench/region_split.sh [n]   (after a Release build in build/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=build/bin
+n=${1:-1000000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+source bench/lib.sh
+
+# cpu_seconds INPUT CMD...: median user + system seconds of three runs.
+cpu_seconds() {
+  local input=$1; shift
+  for _ in 1 2 3; do
+    /usr/bin/time -f '%U %S' -o "$work/cpu" "$@" <"$input" >/dev/null
+    awk '{ print $1 + $2 }' "$work/cpu"
+  done | sort -g | sed -n 2p
+}
+
+printf '%-12s %7s %7s %7s %7s %7s %9s %8s %8s\n' input groups bare_s wall_s \
+  bare_cpu cpu_s peak_MiB B/vertex vs_bare
+for shape in path random star caterpillar; do
+  "$bin/region_input" "$shape" "$n" >"$work/in.txt"
+  "$bin/region_split" <"$work/in.txt" >"$work/out.txt"
+  groups=$(head -n 1 "$work/out.txt")
+  measure "$work/in.txt" "$bin/region_bare_read"; bare_w=$wall
+  measure "$work/in.txt" "$bin/region_split"; prog_w=$wall; prog_r=$rss
+  bare_c=$(cpu_seconds "$work/in.txt" "$bin/region_bare_read")
+  prog_c=$(cpu_seconds "$work/in.txt" "$bin/region_split")
+  awk -v s="$shape" -v g="$groups" -v bw="$bare_w" -v w="$prog_w" -v bc="$bare_c" -v c="$prog_c" \
+      -v r="$prog_r" -v n="$n" 'BEGIN {
+    printf "%-12s %7d %7.2f %7.2f %7.2f %7.2f %9.1f %8.1f %3.1fx/%.1fx\n", s, g, bw, w, bc, c,
+           r / 1024, r * 1024 / n, (bw > 0 ? w / bw : 0), (bc > 0 ? c / bc : 0) }'
+done
+echo "vs_bare: wall ratio / CPU ratio"

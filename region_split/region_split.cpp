@@ -1,0 +1,394 @@
+// region_split: reads a tree with coloured vertices and prints a partition of
+// its vertices into groups. A region is a maximal connected set of equally
+// coloured vertices; every group is a union of whole regions, connected, with
+// at most two colours, and the children that join a group's topmost region
+// all come from one run of that region's children (a run: a maximal stretch
+// of consecutive children of one colour). The number of groups is the least
+// such partition allows.
+//
+// Input: n, then n colours (any 32-bit values), then n - 1 edges as pairs of
+// 1-based vertex numbers. Output: the number of groups K, then K lines
+// "size v1 v2 .. vsize " (1-based, every line ends in a space).
+// n = 0 prints the single line 0. A negative n, a vertex number outside 1..n,
+// edges that do not form a tree, and input that ends or holds a token that is
+// not a 32-bit integer before the last edge end with a one-line message on
+// stderr and exit status 1, with nothing on stdout.
+//
+// Stages: read and check the tree, label the regions (iterative, explicit
+// stack), build the region tree `g` rooted at region 0, the recursive
+// group-count pass `dfs`, the recursive group extraction `fill_sets`, print.
+// Both recursive passes descend one level per level of the region tree and
+// rely on the 256 MiB program stack (common/big_stack.cpp).
+//
+// Time O(n). Memory: at most about 50 bytes per vertex on the heap, plus
+// about 100 bytes of stack per level of the region tree (fill_sets; dfs
+// takes 48).
+// Tested by tests/region_split_test.cpp (exact bytes, bad input, a path of
+// 10^6 alternating vertices under an 8 MiB stack limit) and
+// tests/region_cross_test.cpp (against tools/reference/region_brute and
+// tools/region_check on random small trees); measured by bench/region_split.sh.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <numeric>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <sys/mman.h>
+
+namespace {
+
+// Allocator for the arrays of n or k entries: it leaves the allocation to the
+// standard allocator and asks the kernel to back the block's whole 2 MiB
+// pages with transparent huge pages. The arrays are read in scattered order,
+// and with 4 KiB pages the page faults and TLB misses cost more than the
+// work itself.
+template <class T>
+struct huge_page_allocator {
+  using value_type = T;
+  static constexpr std::uintptr_t kHugePage = 2 << 20;
+
+  huge_page_allocator() = default;
+  template <class U>
+  huge_page_allocator(const huge_page_allocator<U>&) {}
+
+  T* allocate(std::size_t count) {
+    T* block = std::allocator<T>().allocate(count);
+    const auto first = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t begin = (first + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (first + count * sizeof(T)) & ~(kHugePage - 1);
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    return block;
+  }
+  void deallocate(T* block, std::size_t count) { std::allocator<T>().deallocate(block, count); }
+  friend bool operator==(const huge_page_allocator&, const huge_page_allocator&) { return true; }
+};
+
+template <class T>
+using big_vector = std::vector<T, huge_page_allocator<T>>;
+
+// Lists of ints stored back to back: list r is items[start[r] .. start[r+1]).
+struct flat_lists {
+  big_vector<int> start{0};
+  big_vector<int> items;
+
+  int size() const { return static_cast<int>(start.size()) - 1; }
+  std::span<const int> operator[](int r) const {
+    return {items.data() + start[r], items.data() + start[r + 1]};
+  }
+};
+
+// Lists that only grow at the back and hold each item at most once over all
+// lists (every region is in one group), linked through one `next` per item.
+struct group_lists {
+  big_vector<int> head, tail, next;
+
+  void resize(int lists, int items) {
+    head.assign(lists, -1);
+    tail.assign(lists, -1);
+    next.assign(items, -1);
+  }
+  int size() const { return static_cast<int>(head.size()); }
+  void append(int list, int item) {
+    (tail[list] == -1 ? head[list] : next[tail[list]]) = item;
+    tail[list] = item;
+  }
+};
+
+// The region tree and the results of the two passes, filled once per run.
+// g[r]: regions adjacent to r, ordered by the number of the vertex on the
+// neighbour's side of the connecting edge. chosen0 and chosen1 hold one flag
+// per entry of g.items: chosen0[e] (chosen1[e]) is 1 when the child g.items[e]
+// of region v, e in v's range, joins v's group when that group begins at v
+// (when v is in its parent's group).
+flat_lists g;
+big_vector<int> col;  // colour of each region, input colour minus 1
+big_vector<int> dp0, dp1;
+big_vector<char> chosen0, chosen1;
+group_lists answer;  // regions of each group, in the order of assignment
+int cnt_new_set = 0;  // number of the group opened last
+
+// Scratch lists of g entries for the run loop of one region: the joining
+// children of the open run and of the best run so far. Kept across calls so
+// that their room is reserved once.
+big_vector<int> cur, best;
+
+[[noreturn]] void fail(const char* what) {
+  std::cerr << "region_split: " << what << '\n';
+  std::exit(1);
+}
+
+int read_int() {
+  int x;
+  if (!(std::cin >> x)) {
+    fail("the input ends, or holds a token that is not a 32-bit integer, before the last edge");
+  }
+  return x;
+}
+
+// Colour c is kept as c - 1 with wrap-around (c = -2^31 becomes 2^31 - 1):
+// one-to-one, and colours are only ever compared for equality.
+int stored_colour(int c) { return static_cast<int>(static_cast<unsigned>(c) - 1u); }
+
+// Reads n colours and n - 1 edges (0-based on return) and checks that the
+// edges form a tree on 0..n-1 with a union-find. The arrays grow with the
+// colours actually read, so a count far beyond the input ends with the
+// truncated-input message.
+void read_tree(int n, big_vector<int>& vertex_col, big_vector<int>& ends) {
+  for (int i = 0; i < n; ++i) vertex_col.push_back(stored_colour(read_int()));
+  ends.reserve(2 * static_cast<std::size_t>(std::max(n - 1, 0)));
+  // Union by size with path halving; parent[x] < 0 marks a root of -parent[x] vertices.
+  big_vector<int> parent(n, -1);
+  auto find = [&](int x) {
+    while (parent[x] >= 0) {
+      if (parent[parent[x]] >= 0) parent[x] = parent[parent[x]];
+      x = parent[x];
+    }
+    return x;
+  };
+  for (int i = 0; i + 1 < n; ++i) {
+    int a = read_int(), b = read_int();
+    if (a < 1 || a > n || b < 1 || b > n) fail("an edge names a vertex outside 1 to n");
+    --a;
+    --b;
+    int ra = find(a), rb = find(b);
+    if (ra == rb) fail("the edges do not form a tree");
+    if (parent[ra] > parent[rb]) std::swap(ra, rb);
+    parent[ra] += parent[rb];
+    parent[rb] = ra;
+    ends.push_back(a);
+    ends.push_back(b);
+  }
+}
+
+// adj[i]: neighbours of vertex i in the order the edges were read. Filled
+// back to front from each list's end, so the offsets end up at the starts.
+flat_lists adjacency(int n, const big_vector<int>& ends) {
+  flat_lists adj;
+  adj.start.assign(n + 1, 0);
+  for (int x : ends) ++adj.start[x];
+  std::partial_sum(adj.start.begin(), adj.start.end(), adj.start.begin());
+  adj.items.resize(ends.size());
+  for (std::size_t e = ends.size(); e > 0; e -= 2) {
+    int a = ends[e - 2], b = ends[e - 1];
+    adj.items[--adj.start[a]] = b;
+    adj.items[--adj.start[b]] = a;
+  }
+  return adj;
+}
+
+// Labels the regions in ascending order of their smallest vertex. Within a
+// region the vertex pushed last is labelled next; a vertex is labelled when
+// popped. members[r]: the vertices of region r in labelling order.
+void label_regions(const big_vector<int>& vertex_col, const flat_lists& adj,
+                   big_vector<int>& comp, flat_lists& members) {
+  const int n = static_cast<int>(vertex_col.size());
+  members.items.reserve(n);
+  big_vector<int> stack;
+  int k = 0;
+  for (int i = 0; i < n; ++i) {
+    if (comp[i] != -1) continue;
+    stack.push_back(i);
+    while (!stack.empty()) {
+      int x = stack.back();
+      stack.pop_back();
+      comp[x] = k;
+      members.items.push_back(x);
+      for (int y : adj[x]) {
+        if (vertex_col[y] == vertex_col[x] && comp[y] == -1) stack.push_back(y);
+      }
+    }
+    members.start.push_back(static_cast<int>(members.items.size()));
+    ++k;
+  }
+}
+
+// Builds g and col: for j = 0..n-1 and each neighbour y of j in adj order,
+// region comp[j] is appended to g[comp[y]] when the two differ. Filled back to
+// front, as in adjacency(). The counting pass overwrites each entry of adj
+// with the neighbour's region, so that the filling pass reads it in order.
+void build_region_tree(int k, const big_vector<int>& vertex_col, flat_lists& adj,
+                       const big_vector<int>& comp) {
+  const int n = static_cast<int>(vertex_col.size());
+  col.assign(k, 0);
+  g.start.assign(k + 1, 0);
+  for (int j = 0; j < n; ++j) {
+    col[comp[j]] = vertex_col[j];
+    for (int e = adj.start[j]; e < adj.start[j + 1]; ++e) {
+      const int s = adj.items[e] = comp[adj.items[e]];
+      if (s != comp[j]) ++g.start[s];
+    }
+  }
+  std::partial_sum(g.start.begin(), g.start.end(), g.start.begin());
+  g.items.resize(g.start[k]);
+  for (int j = n - 1; j >= 0; --j) {
+    for (int e = adj.start[j + 1] - 1; e >= adj.start[j]; --e) {
+      const int s = adj.items[e];
+      if (s != comp[j]) g.items[--g.start[s]] = comp[j];
+    }
+  }
+}
+
+// The run loop of dfs for region v with parent p, once every child's subtree
+// is done: sets dp0[v], dp1[v] and the chosen flags of v's entries. Kept out
+// of line so that its locals do not widen every frame of the recursion.
+[[gnu::noinline]] void count_groups(int v, int p) {
+  const int k = g.size();
+  int best_val = k + 1;  // above every run value, which is at most 0
+  best.clear();
+  cur.clear();
+  dp0[v] = 1;
+  dp1[v] = 1;
+  int total = 1;
+  bool run_open = false;  // its own state: every colour value can open a run
+  int run_col = 0, run_min = 0, run_sum = 0;
+  auto close_run = [&] {
+    if (run_min - run_sum < best_val) {  // strict: the first best run stays
+      best_val = run_min - run_sum;
+      best = cur;
+    }
+  };
+  for (int e = g.start[v]; e < g.start[v + 1]; ++e) {
+    const int u = g.items[e];
+    if (u == p) continue;  // the parent does not interrupt a run
+    if (!run_open || col[u] != run_col) {
+      if (run_open) close_run();
+      run_open = true;
+      run_col = col[u];
+      run_min = 0;
+      run_sum = 0;
+      cur.clear();
+    }
+    const int x = dp0[u];      // u starts a group of its own
+    const int y = dp1[u] - 1;  // u joins v's group; ties join too
+    if (col[u] == col[p]) {
+      dp1[v] += std::min(x, y);
+      if (y <= x) chosen1[e] = 1;
+    } else {
+      dp1[v] += x;
+    }
+    run_min += std::min(x, y);
+    run_sum += x;
+    total += x;
+    if (y <= x) cur.push_back(e);
+  }
+  if (run_open) close_run();
+  if (best_val < 0) {
+    dp0[v] = total + best_val;
+    for (int e : best) chosen0[e] = 1;
+  } else {
+    dp0[v] = total;
+  }
+}
+
+// The group-count pass over the subtree of v (p: v's parent; the root passes
+// itself). The children's subtrees are all finished before v's runs are
+// counted, which needs nothing but their results; keeping the run loop out
+// of this frame keeps each level of the recursion small.
+[[gnu::noinline]] void dfs(int v, int p) {
+  for (int u : g[v]) {
+    if (u != p) dfs(u, v);
+  }
+  count_groups(v, p);
+}
+
+// Assigns v to `group` and walks on: with a non-zero flag the children in
+// chosen1 join the same group, with flag 0 those in chosen0; every other
+// child then opens a new group, numbered cnt_new_set + 1. Like dfs, never
+// inlined into itself, which would widen every level's frame.
+[[gnu::noinline]] void fill_sets(int v, int p, int group, int flag, std::vector<bool>& visited) {
+  if (visited[v]) return;
+  visited[v] = true;
+  answer.append(group, v);
+  const big_vector<char>& chosen = flag != 0 ? chosen1 : chosen0;
+  for (int e = g.start[v]; e < g.start[v + 1]; ++e) {
+    if (chosen[e] != 0) fill_sets(g.items[e], v, group, 1, visited);
+  }
+  for (int u : g[v]) {
+    if (u == p || visited[u]) continue;
+    ++cnt_new_set;
+    fill_sets(u, v, cnt_new_set, 0, visited);
+  }
+}
+
+// Runs both passes over the region tree and returns the groups as lists of
+// region numbers (empty when there is no region).
+const group_lists& solve_for_compressed() {
+  const int k = g.size();
+  if (k == 0) return answer;
+  dp0.assign(k, 0);
+  dp1.assign(k, 0);
+  chosen0.assign(g.items.size(), 0);
+  chosen1.assign(g.items.size(), 0);
+  dfs(0, 0);
+  answer.resize(dp0[0], k);
+  std::vector<bool> visited(k, false);
+  fill_sets(0, 0, cnt_new_set, 0, visited);
+  return answer;
+}
+
+// Output goes to std::cout in blocks of at least 64 KiB.
+class block_writer {
+ public:
+  ~block_writer() { std::cout.write(text_.data(), static_cast<std::streamsize>(text_.size())); }
+  template <class T>
+  void number(T x, char after) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, x).ptr;
+    text_.append(digits, end);
+    text_ += after;
+    if (text_.size() >= kBlock) {
+      std::cout.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+      text_.clear();
+    }
+  }
+  void newline() { text_ += '\n'; }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  std::string text_;
+};
+
+void print_groups(const group_lists& groups, const flat_lists& members) {
+  block_writer out;
+  out.number(static_cast<unsigned>(groups.size()), '\n');
+  for (int i = 0; i < groups.size(); ++i) {
+    unsigned size = 0;
+    for (int r = groups.head[i]; r != -1; r = groups.next[r]) size += members[r].size();
+    out.number(size, ' ');
+    for (int r = groups.head[i]; r != -1; r = groups.next[r]) {
+      for (int w : members[r]) out.number(w + 1, ' ');
+    }
+    out.newline();
+  }
+}
+
+void solve() {
+  flat_lists members;
+  {
+    // The vertex-level arrays are needed only up to the region tree.
+    const int n = read_int();
+    if (n < 0) fail("the vertex count is negative");
+    big_vector<int> vertex_col, ends;
+    read_tree(n, vertex_col, ends);
+    flat_lists adj = adjacency(n, ends);
+    big_vector<int>().swap(ends);
+    big_vector<int> comp(n, -1);
+    label_regions(vertex_col, adj, comp, members);
+    build_region_tree(members.size(), vertex_col, adj, comp);
+  }
+  print_groups(solve_for_compressed(), members);
+}
+
+}  // namespace
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
+  std::cout.tie(nullptr);
+  solve();
+  return 0;
+}

@@ -1,0 +1,148 @@
+// region_check end to end: the verdict (exit status and its one line) for a
+// table of outputs against one small tree, the checker's own failures, and
+// fuzzing with truncated, mutated and random outputs, which must always end
+// in a verdict.
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/process.h"
+
+namespace {
+
+// Regions {1, 2} colour 1, {3, 5} colour 2, {4} colour 3, {6} colour 1, {7}
+// colour 4; edges 1-2, 2-3, 1-4, 3-5, 4-6, 6-7.
+const std::string kTree = "7\n1 1 2 3 2 1 4\n1 2\n2 3\n1 4\n3 5\n4 6\n6 7\n";
+const std::string kValid = "3\n4 1 2 3 5 \n2 4 6 \n1 7 \n";
+
+std::string write_file(const std::string& name, const std::string& text) {
+  // Test cases run in parallel processes: each gets files of its own.
+  std::string path = testing::TempDir() + "region_check_" +
+                     testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// The ANSWER argument names no file: the checker never reads it.
+run_result check(const std::string& input, const std::string& output) {
+  return run_program(program_path("region_check"),
+                     {write_file("input.txt", input), write_file("output.txt", output),
+                      testing::TempDir() + "region_check_no_answer.txt"});
+}
+
+struct Case { std::string output; int code; std::string err; };
+
+void expect_verdicts(const std::string& input, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    run_result r = check(input, c.output);
+    EXPECT_EQ(r.exit_code, c.code) << c.output;
+    EXPECT_EQ(r.err, c.err) << c.output;
+    EXPECT_EQ(r.out, "") << c.output;
+  }
+}
+
+TEST(RegionCheck, Verdicts) {
+  expect_verdicts(kTree, {
+      {kValid, 0, "ok: 7 vertices in 3 groups\n"},
+      {"3 1 7 2 6 4 4 5 3 2 1", 0, "ok: 7 vertices in 3 groups\n"},  // any order, any spacing
+      {"5\n2 1 2\n2 3 5\n1 4\n1 6\n1 7\n", 0, "ok: 7 vertices in 5 groups\n"},
+      {"4\n3 1 2 3\n1 5\n2 4 6\n1 7\n", 1,
+       "wrong answer: vertices 3 and 5 share a region but not a group\n"},
+      {"2\n6 1 2 3 5 4 6\n1 7\n", 1, "wrong answer: group 1 holds more than two colours\n"},
+      {"3\n4 1 2 3 5\n2 4 7\n1 6\n", 1, "wrong answer: group 2 is not connected\n"},
+      {"3\n4 1 2 3 5\n2 4 6\n2 7 7\n", 1, "wrong answer: vertex 7 appears again in group 3\n"},
+      {"3\n4 1 2 3 5\n2 4 6\n1 6\n", 1, "wrong answer: vertex 6 appears again in group 3\n"},
+      {"2\n4 1 2 3 5\n2 4 6\n", 1, "wrong answer: vertex 7 is in no group\n"},
+      {"4\n4 1 2 3 5\n2 4 6\n0\n1 7\n", 1, "wrong answer: group 3 is empty\n"},
+      {"", 2, "malformed output: the output ends before the group count\n"},
+      {"3\n4 1 2 3 5\n2 4", 2, "malformed output: the output ends before vertex 2 of group 2\n"},
+      {"3\n4 1 2 3 5\n2 4 6\n", 2, "malformed output: the output ends before the size of group 3\n"},
+      {"x", 2, "malformed output: the group count is not a decimal integer\n"},
+      {std::string("3\0", 2), 2, "malformed output: the group count is not a decimal integer\n"},
+      {"3\n4 1 2 3 5\n2 4 6\n1 0x7\n", 2,
+       "malformed output: vertex 1 of group 3 is not a decimal integer\n"},
+      {"1\n7 1 2 3 4 5 6 7.0\n", 2,
+       "malformed output: vertex 7 of group 1 is not a decimal integer\n"},
+      {kValid + "8\n", 2, "malformed output: tokens follow the last group\n"},
+      {"3\n4 1 2 3 5\n2 4 6\n1 8\n", 2, "malformed output: vertex 1 of group 3 is 8, outside 1 to 7\n"},
+      {"3\n4 1 2 3 0\n", 2, "malformed output: vertex 4 of group 1 is 0, outside 1 to 7\n"},
+      {"8\n", 2, "malformed output: the group count is 8, outside 0 to 7\n"},
+      {"-1\n", 2, "malformed output: the group count is -1, outside 0 to 7\n"},
+      {"1\n99999999999999999999 1\n", 2,
+       "malformed output: the size of group 1 is 99999999999999999999, outside 0 to 7\n"},
+      {"1\n-" + std::string(100, '9') + "\n", 2,
+       "malformed output: the size of group 1 is -9999999999999999999..., outside 0 to 7\n"},
+  });
+  expect_verdicts("0\n", {
+      {"0\n", 0, "ok: 0 vertices in 0 groups\n"},
+      {"1\n0\n", 2, "malformed output: the group count is 1, outside 0 to 0\n"},
+  });
+}
+
+TEST(RegionCheck, FailsWhenItCannotGoOn) {
+  const std::string output = write_file("fail_output.txt", kValid);
+  struct ArgsCase { std::vector<std::string> args; std::string err; };
+  const std::vector<ArgsCase> cases = {
+      {{}, "fail: usage: region_check INPUT OUTPUT ANSWER\n"},
+      {{"a", "b"}, "fail: usage: region_check INPUT OUTPUT ANSWER\n"},
+      {{"/nonexistent/input", output, output}, "fail: cannot read INPUT /nonexistent/input\n"},
+      {{write_file("fail_input.txt", kTree), "/nonexistent/output", output},
+       "fail: cannot read OUTPUT /nonexistent/output\n"},
+  };
+  for (const ArgsCase& c : cases) {
+    run_result r = run_program(program_path("region_check"), c.args);
+    EXPECT_EQ(r.exit_code, 3) << c.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+  struct InputCase { std::string input, err; };
+  const std::vector<InputCase> inputs = {
+      {"-3\n", "fail: INPUT: no vertex count n >= 0\n"},
+      {"3\n1 2\n", "fail: INPUT: a colour is missing\n"},
+      {"3\n1 2 3\n1 2\n", "fail: INPUT: an edge is missing or names no vertex\n"},
+      {"3\n1 2 3\n1 2\n2 4\n", "fail: INPUT: an edge is missing or names no vertex\n"},
+      {"3\n1 2 3\n1 2\n2 1\n", "fail: INPUT: the edges do not form a tree\n"},
+  };
+  for (const InputCase& c : inputs) {
+    run_result r = check(c.input, kValid);
+    EXPECT_EQ(r.exit_code, 3) << c.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Whatever the output holds, the checker ends with a verdict of its own: no
+// signal, status 0 to 2, one line that starts with the status's word.
+void expect_some_verdict(const std::string& output) {
+  static const char* const prefix[] = {"ok: ", "wrong answer: ", "malformed output: "};
+  run_result r = check(kTree, output);
+  ASSERT_EQ(r.signal, 0) << output;
+  ASSERT_TRUE(r.exit_code >= 0 && r.exit_code <= 2) << r.exit_code << " for " << output;
+  EXPECT_EQ(r.err.rfind(prefix[r.exit_code], 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+TEST(RegionCheck, SurvivesAnyOutput) {
+  for (std::size_t length = 0; length < kValid.size(); ++length) {
+    expect_some_verdict(kValid.substr(0, length));
+  }
+  std::mt19937 rng(12345);
+  const std::vector<std::string> pieces = {"0", "1", "7", "8", "-1", "-0", "+2", "2147483648",
+                                           "18446744073709551617", "x", "1e3", "\n", " ", "\t",
+                                           std::string(1, '\0'), "\xff", "3 4 1 2 3 5"};
+  for (int round = 0; round < 30; ++round) {
+    std::string output;
+    int tokens = static_cast<int>(rng() % 20);
+    for (int t = 0; t < tokens; ++t) output += pieces[rng() % pieces.size()] + " ";
+    expect_some_verdict(output);
+  }
+  for (int round = 0; round < 15; ++round) {
+    std::string output;
+    int length = static_cast<int>(rng() % 64);
+    for (int i = 0; i < length; ++i) output += static_cast<char>(rng() % 256);
+    expect_some_verdict(output);
+  }
+}
+
+}  // namespace
