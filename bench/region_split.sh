@@ -31,9 +31,9 @@ for shape in path random star caterpillar; do
   "$bin/region_input" "$shape" "$n" >"$work/in.txt"
   "$bin/region_split" <"$work/in.txt" >"$work/out.txt"
   groups=$(head -n 1 "$work/out.txt")
-  measure "$work/in.txt" "$bin/region_bare_read"; bare_w=$wall
+  measure "$work/in.txt" "$bin/bare_read" untied; bare_w=$wall
   measure "$work/in.txt" "$bin/region_split"; prog_w=$wall; prog_r=$rss
-  bare_c=$(cpu_seconds "$work/in.txt" "$bin/region_bare_read")
+  bare_c=$(cpu_seconds "$work/in.txt" "$bin/bare_read" untied)
   prog_c=$(cpu_seconds "$work/in.txt" "$bin/region_split")
   awk -v s="$shape" -v g="$groups" -v bw="$bare_w" -v w="$prog_w" -v bc="$bare_c" -v c="$prog_c" \
       -v r="$prog_r" -v n="$n" 'BEGIN {

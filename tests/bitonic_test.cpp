@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/process.h"
+#include "support/sequence_text.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ constexpr long long kMod = 1000000007;
 
 run_result count(const std::string& program, const std::string& input) {
   return run_program(program_path(program), {}, {.input = input});
-}
-
-std::string sequence_input(const std::vector<int>& values) {
-  std::string text = std::to_string(values.size()) + "\n";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += std::to_string(values[i]);
-  }
-  return text + "\n";
 }
 
 std::string rising_input(int n) {

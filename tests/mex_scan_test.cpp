@@ -12,20 +12,12 @@
 
 #include "mex_brute.h"
 #include "support/process.h"
+#include "support/sequence_text.h"
 
 namespace {
 
 run_result scan(const std::string& input) {
   return run_program(program_path("mex_scan"), {}, {.input = input});
-}
-
-std::string sequence_input(const std::vector<int>& values) {
-  std::string text = std::to_string(values.size()) + "\n";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += std::to_string(values[i]);
-  }
-  return text + "\n";
 }
 
 TEST(MexScan, Answers) {
