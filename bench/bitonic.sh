@@ -7,12 +7,7 @@
 # 1..n (every subset accepted and scanned in full): time per n * 2^n.
 # Each figure is the median of three runs; ratios compare runs of this one
 # invocation. Usage: bench/bitonic.sh   (after a Release build in build/)
-set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/bin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 source bench/lib.sh
 
 random_input() {  # random_input N FILE: n, then n random 32-bit values

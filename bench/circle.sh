@@ -13,14 +13,9 @@
 # change in the machine's load falls on all of them alike. Timings on a shared
 # machine are noisy: compare rows of one run, as ratios.
 # Usage: bench/circle.sh [runs]   (after a Release build in build/)
-set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/bin
-runs=${1:-41}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 source bench/lib.sh
+runs=${1:-41}
 
 echo "3 4 10" >"$work/circle.txt"
 # Any answer passes: bare_ask's is far off, and only the time counts here.

@@ -1,9 +1,15 @@
-# Shared by the benchmark scripts (source it): timing one command with
-# /usr/bin/time and printing one row of figures.
-#
+# Shared by the benchmark scripts, which source it from the repository root:
+# strict mode, `bin` (the Release build's executables), `work` (a scratch
+# folder removed on exit), and `measure`, which times one command with
+# /usr/bin/time.
+set -euo pipefail
+bin=build/bin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
 # measure INPUT CMD...: runs CMD three times with standard input from INPUT
 # and standard output to /dev/null; sets `wall` (median wall seconds) and
-# `rss` (median peak resident set, KiB). Uses $work, which the caller creates.
+# `rss` (median peak resident set, KiB).
 measure() {
   local input=$1; shift
   local walls=() rsss=()

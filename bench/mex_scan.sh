@@ -5,14 +5,9 @@
 # 32-bit range. Each figure is the median of three runs; ratios compare runs
 # of this one invocation. Usage: bench/mex_scan.sh [n]   (after a Release
 # build in build/)
-set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/bin
-n=${1:-1000000}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 source bench/lib.sh
+n=${1:-1000000}
 
 awk -v n="$n" 'BEGIN { srand(1); print n
   for (i = 0; i < n; ++i) printf "%d\n", int(rand() * (n + 1)) }' >"$work/small.txt"

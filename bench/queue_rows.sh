@@ -11,12 +11,7 @@
 # Each figure is the median of three runs; ratios compare runs of this one
 # invocation (the machine is shared, so only the ratios mean much).
 # Usage: bench/queue_rows.sh   (after a Release build in build/)
-set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/bin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 source bench/lib.sh
 
 # (a): the generator tracks queue lengths so that every pop is valid.

@@ -7,14 +7,9 @@
 # (user + system) are printed beside wall seconds: on a shared machine they
 # are the steadier of the two.
 # Usage: bench/region_split.sh [n]   (after a Release build in build/)
-set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/bin
-n=${1:-1000000}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 source bench/lib.sh
+n=${1:-1000000}
 
 # cpu_seconds INPUT CMD...: median user + system seconds of three runs.
 cpu_seconds() {

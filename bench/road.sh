@@ -4,14 +4,9 @@
 # against a bare loop reading the same tokens. Each figure is the median of
 # three runs; ratios compare runs of this one invocation.
 # Usage: bench/road.sh [n]   (after a Release build in build/)
-set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/bin
-n=${1:-10000000}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 source bench/lib.sh
+n=${1:-10000000}
 
 "$bin/pathtree_maker" -n "$n" bench >"$work/tree.txt"
 bytes=$(stat -c %s "$work/tree.txt")
