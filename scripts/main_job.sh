@@ -5,6 +5,7 @@
 # answer, and whether they agree. Exit status 0 only when all agree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
 bin=build/bin

@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
-#   scripts/test.sh             optimised build in build/
-#   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer
-#                               build in build-sanitize/; any report fails
+# Builds everything and runs every test: first an optimised build in build/,
+# then an AddressSanitizer + UndefinedBehaviorSanitizer build in
+# build-sanitize/, where any sanitizer report fails the test.
+#   scripts/test.sh             both builds
+#   scripts/test.sh --release   the optimised build only
+#   scripts/test.sh --sanitize  the sanitizer build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+# run_build DIR CMAKE_FLAGS...: configure, build and test one build folder.
+run_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+}
+release() { run_build build -DCMAKE_BUILD_TYPE=Release; }
+sanitize() { run_build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON; }
+
 case "${1:-}" in
-  "") dir=build; flags=(-DCMAKE_BUILD_TYPE=Release) ;;
-  --sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON) ;;
-  *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
+  "") release; sanitize ;;
+  --release) release ;;
+  --sanitize) sanitize ;;
+  *) echo "usage: scripts/test.sh [--release | --sanitize]" >&2; exit 2 ;;
 esac
-cmake -S . -B "$dir" "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
