@@ -31,19 +31,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-struct command {
-  std::string path;
-  std::vector<std::string> args;  // argv[1..]; argv[0] is `path`
-};
-
-struct process_end {
-  int exit_code = -1;  // valid when signal == 0
-  int signal = 0;      // the signal that ended it (SIGKILL after a timeout), or 0
-  double cpu_seconds = 0;  // user + system
-  std::string err;         // everything it wrote to standard error
-};
+#include "process.h"
 
 struct judge_report {
   std::string verdict;  // empty when the judge wrote no RESULT file
