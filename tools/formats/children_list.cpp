@@ -58,7 +58,7 @@ test parse(const std::string& text) {
   }
   if (reached < n) {
     throw format_error("only " + std::to_string(reached) + " of " + std::to_string(n) +
-                       " vertices hang below the root " + std::to_string(r) +
+                       " vertices are reached from the root " + std::to_string(r) +
                        "; the others form a cycle");
   }
   return t;
