@@ -7,12 +7,12 @@ cd "$(dirname "$0")/.."
 source bench/lib.sh
 n=${1:-1000000}
 
-printf '%-44s %8s %10s %12s %8s\n' command wall_s peak_MiB bytes MB/s
+printf '%-56s %8s %10s %12s %8s\n' command wall_s peak_MiB bytes MB/s
 row() {  # row ARGS...: measure one generator command line
   measure /dev/null "$bin/$1" "${@:2}" bench
   "$bin/$1" "${@:2}" bench >"$work/out"
   awk -v name="$*" -v w="$wall" -v r="$rss" -v b="$(stat -c %s "$work/out")" 'BEGIN {
-    printf "%-44s %8.2f %10.1f %12d %8.1f\n", name, w, r / 1024, b, (w > 0 ? b / w / 1e6 : 0) }'
+    printf "%-56s %8.2f %10.1f %12d %8.1f\n", name, w, r / 1024, b, (w > 0 ? b / w / 1e6 : 0) }'
 }
 
 for s in random sorted reversed equal zigzag; do row sequence_gen -n "$n" -shape $s -max 1000000000; done

@@ -8,7 +8,7 @@
 //
 // parse and the validity of a script follow the sizes of the queues only
 // (class row): push O(1), pop and join O(queues) like queue_rows itself, cut
-// O(queues / 512 + 512); memory O(n + m). shrink returns at most 130
+// O(queues / 512 + 512); memory O(n + m). shrink returns at most 129
 // candidates, each checked by replaying the script. Tested by
 // tests/formats_test.cpp (also against the plain model of queue_rows) and,
 // on generated scripts, tests/generators_test.cpp.
