@@ -1,0 +1,45 @@
+// The children-list tree of pathtree_maker and root_report: n, then one
+// record per vertex 1..n: its number of children k, then the k children in
+// increasing order. Every vertex but one (the root) is listed exactly once,
+// and the parent links have no cycle. Written as "n\n" and one line
+// "k c1 .. ck" per vertex ("0" for a leaf), every line ending in '\n'.
+//
+// Time and memory O(n) for parse, write and root; shrink returns at most 64
+// candidates of O(n) each. Tested by tests/formats_test.cpp and, on
+// pathtree_maker's output, tests/generators_test.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "format_error.h"
+
+namespace children_list {
+
+// n lies in min_n..max_n (both included).
+inline constexpr int min_n = 1;
+inline constexpr int max_n = 1000000;
+
+struct test {
+  std::vector<std::vector<int>> children;  // children[v - 1]: 1-based children of v
+  bool operator==(const test&) const = default;
+};
+
+// The test in `text`; format_error for a token that is not a canonical
+// decimal 32-bit integer, n out of bounds, a count k outside 0..n-1, a child
+// outside 1..n, a record listing its own vertex or its children out of
+// increasing order, a vertex listed twice, a cycle, a missing or extra token.
+test parse(const std::string& text);
+
+// The text of `t`, exactly as pathtree_maker prints it.
+std::string write(const test& t);
+
+// The 1-based root: the vertex that no record lists.
+int root(const test& t);
+
+// Strictly smaller valid variants: the tree without one leaf (at each of up
+// to 64 leaves; the root counts as a leaf when it has one child), the
+// others renumbered 1..n-1 in their old order.
+std::vector<test> shrink(const test& t);
+
+}  // namespace children_list

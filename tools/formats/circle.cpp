@@ -1,0 +1,87 @@
+// The circle format; see circle.h.
+#include "circle.h"
+
+#include "format_support.h"
+
+namespace circle {
+
+namespace {
+
+__extension__ using int128 = __int128;  // squares of millionths reach 10^24
+
+long long parse_number(token_reader& in, const char* what) {
+  const std::string_view t = in.next_token(what);
+  const std::size_t sign = t[0] == '-' ? 1 : 0;
+  const std::size_t point = t.find('.');
+  const std::size_t whole_end = point == std::string_view::npos ? t.size() : point;
+  const std::size_t whole = whole_end - sign;
+  const std::size_t fraction = point == std::string_view::npos ? 0 : t.size() - point - 1;
+  bool ok = whole >= 1 && !(t[sign] == '0' && whole > 1) &&
+            (point == std::string_view::npos || (fraction >= 1 && fraction <= 6));
+  for (std::size_t i = sign; ok && i < t.size(); ++i) {
+    ok = i == point || (t[i] >= '0' && t[i] <= '9');
+  }
+  if (!ok) {
+    throw format_error(std::string(what) + ": expected a decimal number with at most 6 digits " +
+                       "after the point, found " + quoted(t));
+  }
+  if (whole > 6) throw format_error(std::string(what) + ": " + quoted(t) + " is far too large");
+  long long value = 0;
+  for (std::size_t i = sign; i < whole_end; ++i) value = value * 10 + (t[i] - '0');
+  long long frac = 0;
+  for (std::size_t i = 0; i < 6; ++i) {
+    frac = frac * 10 + (i < fraction ? t[point + 1 + i] - '0' : 0);
+  }
+  value = value * unit + frac;
+  if (sign == 1 && value == 0) throw format_error(std::string(what) + ": " + quoted(t) + " is a negative zero");
+  return sign == 1 ? -value : value;
+}
+
+void append_number(std::string& out, long long v) {
+  if (v < 0) out += '-';
+  const long long a = v < 0 ? -v : v;
+  append_int(out, a / unit);
+  out += '.';
+  std::string digits = std::to_string(a % unit);
+  out.append(decimals - digits.size(), '0');
+  out += digits;
+}
+
+}  // namespace
+
+const char* fault(const test& t) {
+  if (t.r <= 0) return "the radius is not positive";
+  const int128 d2 = static_cast<int128>(t.x) * t.x + static_cast<int128>(t.y) * t.y;
+  if (d2 >= static_cast<int128>(t.r) * t.r) return "the origin is not strictly inside the circle";
+  const long long room = reach * unit - t.r;  // |centre| must stay below it
+  if (room <= 0 || d2 >= static_cast<int128>(room) * room) {
+    return "|centre| + r is not below 1000000: a ray leaves the circle too far out";
+  }
+  return nullptr;
+}
+
+test parse(const std::string& text) {
+  token_reader in(text);
+  test t;
+  t.x = parse_number(in, "x");
+  t.y = parse_number(in, "y");
+  t.r = parse_number(in, "r");
+  in.expect_end("r");
+  if (const char* f = fault(t)) throw format_error(f);
+  return t;
+}
+
+std::string write(const test& t) {
+  std::string out;
+  append_number(out, t.x);
+  out += ' ';
+  append_number(out, t.y);
+  out += ' ';
+  append_number(out, t.r);
+  out += '\n';
+  return out;
+}
+
+std::vector<test> shrink(const test&) { return {}; }
+
+}  // namespace circle

@@ -1,0 +1,45 @@
+// The test of the circle task, as circle_judge reads it: the hidden circle's
+// centre x, y and radius r. Numbers are kept exactly, in millionths; the
+// text writes each with exactly 6 digits after the point
+// ("-1.500000 0.250000 3.000000\n"), and parse also takes 0 to 5 of them
+// ("3 4 10"). A valid circle holds the origin strictly inside and every ray
+// from the origin leaves it at a distance below `reach`, that is
+// |centre| + r < reach; the circle finders rely on both.
+//
+// Time and memory O(1). Tested by tests/formats_test.cpp and, on generated
+// circles, tests/generators_test.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "format_error.h"
+
+namespace circle {
+
+inline constexpr long long unit = 1000000;  // millionths in a whole number
+inline constexpr int decimals = 6;          // digits after the point when written
+inline constexpr long long reach = 1000000;  // bound on |centre| + r, exclusive, in whole numbers
+
+struct test {
+  long long x = 0, y = 0, r = 0;  // in millionths
+  bool operator==(const test&) const = default;
+};
+
+// What makes `t` invalid (radius not positive, origin not strictly inside,
+// |centre| + r not below reach), or nullptr when it is valid. Exact.
+const char* fault(const test& t);
+
+// The circle in `text`; format_error for a token that is not a decimal
+// number (optional '-', digits without a leading zero, then optionally a
+// point and 1 to 6 digits; no "-0"), a number of 7 or more integer digits, a
+// missing or extra token, or a fault.
+test parse(const std::string& text);
+
+// The text of `t`, exactly as circle_gen prints it.
+std::string write(const test& t);
+
+// No smaller variants: a circle has no size to shrink; always empty.
+std::vector<test> shrink(const test& t);
+
+}  // namespace circle

@@ -1,0 +1,118 @@
+// The coloured tree format; see coloured_tree.h.
+#include "coloured_tree.h"
+
+#include <numeric>
+
+#include "format_support.h"
+
+namespace coloured_tree {
+
+namespace {
+
+int find_root(std::vector<int>& up, int v) {
+  while (up[v] != v) v = up[v] = up[up[v]];
+  return v;
+}
+
+// The test restricted to the vertices with keep[v - 1], renumbered in order.
+test restrict_to(const test& t, const std::vector<char>& keep) {
+  std::vector<int> number(t.colours.size() + 1, 0);
+  test c;
+  for (std::size_t v = 1; v <= t.colours.size(); ++v) {
+    if (!keep[v - 1]) continue;
+    c.colours.push_back(t.colours[v - 1]);
+    number[v] = static_cast<int>(c.colours.size());
+  }
+  for (auto [a, b] : t.edges) {
+    if (number[a] != 0 && number[b] != 0) c.edges.push_back({number[a], number[b]});
+  }
+  return c;
+}
+
+}  // namespace
+
+test parse(const std::string& text) {
+  token_reader in(text);
+  const int n = in.next_int("n");
+  check_range(n, min_n, max_n, "n");
+  test t;
+  t.colours.resize(n);
+  for (int v = 0; v < n; ++v) t.colours[v] = in.next_int("the colour of vertex", v + 1);
+  std::vector<int> up(n + 1);
+  std::iota(up.begin(), up.end(), 0);
+  t.edges.resize(n - 1);
+  for (int e = 0; e < n - 1; ++e) {
+    auto& [a, b] = t.edges[e];
+    a = in.next_int("the first end of edge", e + 1);
+    check_range(a, 1, n, "the first end of edge", e + 1);
+    b = in.next_int("the second end of edge", e + 1);
+    check_range(b, 1, n, "the second end of edge", e + 1);
+    if (a == b) throw format_error("edge " + std::to_string(e + 1) + " is a loop at vertex " +
+                                   std::to_string(a));
+    int ra = find_root(up, a), rb = find_root(up, b);
+    if (ra == rb) {
+      throw format_error("edge " + std::to_string(e + 1) + " (" + std::to_string(a) + " " +
+                         std::to_string(b) + ") closes a cycle");
+    }
+    up[ra] = rb;
+  }
+  in.expect_end(n == 1 ? "the last colour" : "the last edge");
+  return t;
+}
+
+std::string write(const test& t) {
+  std::string out;
+  out.reserve(12 * t.colours.size() + 16 * t.edges.size() + 16);
+  append_int(out, static_cast<long long>(t.colours.size()));
+  out += '\n';
+  for (std::size_t i = 0; i < t.colours.size(); ++i) {
+    if (i > 0) out += ' ';
+    append_int(out, t.colours[i]);
+  }
+  out += '\n';
+  for (auto [a, b] : t.edges) {
+    append_int(out, a);
+    out += ' ';
+    append_int(out, b);
+    out += '\n';
+  }
+  return out;
+}
+
+std::vector<test> shrink(const test& t) {
+  const int n = static_cast<int>(t.colours.size());
+  std::vector<test> candidates;
+  if (n <= 1) return candidates;
+  std::vector<std::vector<int>> adj(n + 1);
+  for (auto [a, b] : t.edges) {
+    adj[a].push_back(b);
+    adj[b].push_back(a);
+  }
+  if (n > 2) {
+    std::vector<char> keep(n, 0);
+    std::vector<int> queue = {1};
+    keep[0] = 1;
+    for (std::size_t i = 0; i < queue.size() && static_cast<int>(queue.size()) < n / 2; ++i) {
+      for (int w : adj[queue[i]]) {
+        if (!keep[w - 1] && static_cast<int>(queue.size()) < n / 2) {
+          keep[w - 1] = 1;
+          queue.push_back(w);
+        }
+      }
+    }
+    candidates.push_back(restrict_to(t, keep));
+  }
+  std::vector<int> leaves;
+  for (int v = 1; v <= n; ++v) {
+    if (adj[v].size() == 1) leaves.push_back(v);
+  }
+  std::vector<char> keep(n, 1);
+  for (int i : drop_positions(static_cast<int>(leaves.size()))) {
+    keep[leaves[i] - 1] = 0;
+    candidates.push_back(restrict_to(t, keep));
+    keep[leaves[i] - 1] = 1;
+  }
+  return candidates;
+}
+
+}  // namespace coloured_tree

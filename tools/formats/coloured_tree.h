@@ -1,0 +1,44 @@
+// The coloured tree input of region_split: n, then n colours (vertex order),
+// then n-1 edges as pairs of 1-based vertex numbers that form a tree over
+// 1..n. Written as "n\n", the colours on one line separated by single
+// spaces, then one line "a b" per edge; every line ends in '\n'.
+//
+// Time and memory O(n) for parse (a union-find over the edges) and write;
+// shrink returns at most 65 candidates of O(n) each. Tested by
+// tests/formats_test.cpp and, on generated tests, tests/generators_test.cpp.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "format_error.h"
+
+namespace coloured_tree {
+
+// n lies in min_n..max_n (both included); colours are any 32-bit integers.
+inline constexpr int min_n = 1;
+inline constexpr int max_n = 1000000;
+
+struct test {
+  std::vector<int> colours;                // colours[v - 1]: colour of vertex v
+  std::vector<std::pair<int, int>> edges;  // 1-based ends, in text order
+  bool operator==(const test&) const = default;
+};
+
+// The test in `text`; format_error for a token that is not a canonical
+// decimal 32-bit integer, n out of bounds, a vertex number outside 1..n, a
+// loop, an edge that closes a cycle, a missing or extra token.
+test parse(const std::string& text);
+
+// The text of `t`, exactly as tree_gen prints it.
+std::string write(const test& t);
+
+// Strictly smaller valid variants: the first half of the vertices in
+// breadth-first order from vertex 1 (a connected part), then the tree
+// without one leaf (at each of up to 64 leaves). Survivors are renumbered
+// 1..k in their old order and keep their colours; edges keep their order
+// and orientation.
+std::vector<test> shrink(const test& t);
+
+}  // namespace coloured_tree

@@ -1,0 +1,111 @@
+// Strict token reading for the format validators; see format_support.h.
+#include "format_support.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_printable(char c) { return c >= 0x21 && c <= 0x7e; }
+
+}  // namespace
+
+std::string item_name(const char* what, long long index) {
+  std::string name = what;
+  if (index >= 0) {
+    name += ' ';
+    name += std::to_string(index);
+  }
+  return name;
+}
+
+std::string quoted(std::string_view token) {
+  std::string s = "'";
+  s.append(token.substr(0, 20));
+  s.append(token.size() > 20 ? "...'" : "'");
+  return s;
+}
+
+void check_range(long long value, long long lo, long long hi, const char* what,
+                 long long index) {
+  if (value < lo || value > hi) {
+    throw format_error(item_name(what, index) + " = " + std::to_string(value) +
+                       " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+  }
+}
+
+token_reader::token_reader(const std::string& text) : text_(text) {
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    if (!is_space(text_[i]) && !is_printable(text_[i])) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned char>(text_[i]));
+      throw format_error("the byte " + std::string(byte) + " at offset " + std::to_string(i) +
+                         " is neither printable nor a space");
+    }
+  }
+}
+
+void token_reader::skip_space() {
+  while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
+}
+
+std::string_view token_reader::next_token(const char* what, long long index) {
+  skip_space();
+  if (pos_ == text_.size()) throw format_error("the text ends before " + item_name(what, index));
+  std::size_t start = pos_;
+  while (pos_ < text_.size() && !is_space(text_[pos_])) ++pos_;
+  return text_.substr(start, pos_ - start);
+}
+
+int token_reader::next_int(const char* what, long long index) {
+  std::string_view t = next_token(what, index);
+  const std::size_t i = t[0] == '-' ? 1 : 0;
+  bool canonical = i < t.size() && !(t[i] == '0' && t.size() > i + 1) && t != "-0";
+  for (std::size_t j = i; canonical && j < t.size(); ++j) {
+    if (t[j] < '0' || t[j] > '9') canonical = false;
+  }
+  if (!canonical) {
+    throw format_error(item_name(what, index) + ": expected a decimal integer, found " +
+                       quoted(t));
+  }
+  long long value = 0;
+  if (t.size() - i <= 10) {  // more digits are out of range in any case
+    for (std::size_t j = i; j < t.size(); ++j) value = value * 10 + (t[j] - '0');
+    if (i == 1) value = -value;
+  }
+  if (t.size() - i > 10 || value < -2147483648LL || value > 2147483647LL) {
+    throw format_error(item_name(what, index) + ": " + quoted(t) +
+                       " is outside the 32-bit range");
+  }
+  return static_cast<int>(value);
+}
+
+void token_reader::expect_end(const char* last) {
+  skip_space();
+  if (pos_ < text_.size()) {
+    std::size_t end = pos_;
+    while (end < text_.size() && !is_space(text_[end])) ++end;
+    throw format_error("extra token " + quoted(text_.substr(pos_, end - pos_)) + " after " +
+                       last);
+  }
+}
+
+void append_int(std::string& out, long long value) {
+  char buffer[24];
+  char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  out.append(buffer, end);
+}
+
+std::vector<int> drop_positions(int count) {
+  constexpr int kMax = 64;
+  std::vector<int> positions;
+  if (count <= kMax) {
+    for (int i = 0; i < count; ++i) positions.push_back(i);
+  } else {
+    for (int i = 0; i < kMax; ++i) {
+      positions.push_back(static_cast<int>(static_cast<long long>(i) * count / kMax));
+    }
+  }
+  return positions;
+}

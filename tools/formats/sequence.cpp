@@ -1,0 +1,49 @@
+// The sequence format; see sequence.h.
+#include "sequence.h"
+
+#include "format_support.h"
+
+namespace sequence {
+
+test parse(const std::string& text) {
+  token_reader in(text);
+  const int n = in.next_int("n");
+  check_range(n, min_n, max_n, "n");
+  test t;
+  t.values.resize(n);
+  for (int i = 0; i < n; ++i) t.values[i] = in.next_int("value", i + 1);
+  in.expect_end("the last value");
+  return t;
+}
+
+std::string write(const test& t) {
+  std::string out;
+  out.reserve(12 * t.values.size() + 16);
+  append_int(out, static_cast<long long>(t.values.size()));
+  out += '\n';
+  for (std::size_t i = 0; i < t.values.size(); ++i) {
+    if (i > 0) out += ' ';
+    append_int(out, t.values[i]);
+  }
+  out += '\n';
+  return out;
+}
+
+std::vector<test> shrink(const test& t) {
+  const int n = static_cast<int>(t.values.size());
+  std::vector<test> candidates;
+  if (n <= 1) return candidates;
+  const int half = n / 2;
+  if (n > 2) {  // for n = 2 the halves are the drop-one candidates
+    candidates.push_back({{t.values.begin(), t.values.begin() + half}});
+    candidates.push_back({{t.values.begin() + half, t.values.end()}});
+  }
+  for (int i : drop_positions(n)) {
+    test c = t;
+    c.values.erase(c.values.begin() + i);
+    candidates.push_back(std::move(c));
+  }
+  return candidates;
+}
+
+}  // namespace sequence

@@ -1,0 +1,37 @@
+// The sequence input of mex_scan, bitonic_count and bitonic_enum: n, then n
+// signed 32-bit values. Written as "n\n" and the values separated by single
+// spaces on one line ending in '\n'.
+//
+// Time and memory O(n) for parse and write; shrink returns at most 66
+// candidates of O(n) each. Tested by tests/formats_test.cpp and, on generated
+// tests, tests/generators_test.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "format_error.h"
+
+namespace sequence {
+
+// n lies in min_n..max_n (both included); the values are any 32-bit integers.
+inline constexpr int min_n = 1;
+inline constexpr int max_n = 1000000;
+
+struct test {
+  std::vector<int> values;
+  bool operator==(const test&) const = default;
+};
+
+// The test in `text`; format_error for any token that is not a canonical
+// decimal 32-bit integer, n out of bounds, too few or too many values.
+test parse(const std::string& text);
+
+// The text of `t`, exactly as sequence_gen prints it.
+std::string write(const test& t);
+
+// Strictly shorter valid variants: the first half, the second half, then
+// the sequence without one value (at each of up to 64 positions).
+std::vector<test> shrink(const test& t);
+
+}  // namespace sequence
