@@ -94,7 +94,10 @@ interaction interact(const command& program, const command& judge, double time_l
       reap(prog, run.program);
       run.program_wall_seconds = elapsed();
     }
-    if (ready > 0 && fds[1].revents != 0) reap(jud, run.judge);
+    if (ready > 0 && fds[1].revents != 0) {
+      reap(jud, run.judge);
+      run.judge_wall_seconds = elapsed();
+    }
   }
   // Both in one signal: killed one by one, the second could see the first's
   // end of the pipe close and end on its own.
@@ -103,7 +106,10 @@ interaction interact(const command& program, const command& judge, double time_l
     reap(prog, run.program);
     run.program_wall_seconds = elapsed();
   }
-  if (!jud.reaped) reap(jud, run.judge);
+  if (!jud.reaped) {
+    reap(jud, run.judge);
+    run.judge_wall_seconds = elapsed();
+  }
 
   run.program.err = slurp(dir.path / "program.err");
   run.judge.err = slurp(dir.path / "judge.err");

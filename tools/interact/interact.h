@@ -45,6 +45,7 @@ struct interaction {
   process_end program, judge;
   bool timed_out = false;
   double program_wall_seconds = 0;  // from its start to its exit (or the kill)
+  double judge_wall_seconds = 0;    // the same for the judge: who ended first
   judge_report report;
 };
 

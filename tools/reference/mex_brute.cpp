@@ -22,9 +22,14 @@ int mex_brute(const std::vector<int>& values) {
     arranged.push_back(sorted.back());
     arranged.insert(arranged.end(), sorted.begin(), sorted.end() - 1);
   }
-  std::set<int> prefix_values;
-  for (std::size_t k = 1; k <= arranged.size(); ++k) {
-    prefix_values.insert(mex_of(std::set<int>(arranged.begin(), arranged.begin() + k)));
+  // A longer prefix holds every value of a shorter one, so its MEX is never
+  // smaller: each prefix's MEX is found by walking up from the one before.
+  std::set<int> prefix_values, present;
+  int prefix_mex = 0;
+  for (int v : arranged) {
+    present.insert(v);
+    while (present.count(prefix_mex) != 0) ++prefix_mex;
+    prefix_values.insert(prefix_mex);
   }
   return mex_of(prefix_values);
 }

@@ -1,6 +1,7 @@
 // Reference model of mex_scan: the answer computed straight from its
-// definition, with no shortcut, for comparing against the program.
-// Time O(n^2 log n), memory O(n); meant for small inputs.
+// definition, with no shortcut, for comparing against the program: ordered
+// sets, no counting of values. Time O(n log n), memory O(n), so it also
+// checks the largest tests.
 // Tested by tests/mex_scan_test.cpp (its table and the stress cross-check).
 #pragma once
 
