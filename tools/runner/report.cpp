@@ -1,0 +1,166 @@
+// The verdict table and the report folder; see report.h.
+#include "report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+std::string fixed(double v, const char* unit) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f %s", v, unit);
+  return buf;
+}
+
+std::string mib(long kib) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f MiB", kib / 1024.0);
+  return buf;
+}
+
+struct cells {
+  std::string task, program, passed, cpu, test, wall, peak, queries, notes;
+};
+
+cells cells_of(const program_row& r) {
+  cells c;
+  c.task = r.task;
+  c.program = r.program;
+  c.passed = std::to_string(r.passed) + "/" + std::to_string(r.run);
+  if (!r.worst_test.empty()) {
+    c.cpu = fixed(r.worst_cpu, "s");
+    c.test = r.worst_test;
+    c.wall = fixed(r.worst_wall, "s");
+    c.peak = mib(r.worst_peak_kib);
+  }
+  if (r.max_queries >= 0) {
+    c.queries = std::to_string(r.min_queries);
+    if (r.max_queries != r.min_queries) {
+      c.queries += '-';
+      c.queries += std::to_string(r.max_queries);
+    }
+  }
+  if (r.expected_tl > 0) c.notes = std::to_string(r.expected_tl) + " TL as expected";
+  if (r.skipped > 0) {
+    if (!c.notes.empty()) c.notes += ", ";
+    c.notes += std::to_string(r.skipped);
+    c.notes += " skipped";
+  }
+  return c;
+}
+
+const cells header = {"task", "program", "passed", "worst CPU", "on test", "wall", "peak memory",
+                      "queries", "notes"};
+
+std::vector<std::string> as_list(const cells& c) {
+  return {c.task, c.program, c.passed, c.cpu, c.test, c.wall, c.peak, c.queries, c.notes};
+}
+
+std::string file_name(const std::string& text) {
+  std::string name;
+  for (char ch : text) name += std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' ? ch : '_';
+  return name;
+}
+
+}  // namespace
+
+std::vector<program_row> summarise(const task_manifest& task, const task_outcome& outcome) {
+  std::vector<program_row> rows;
+  for (std::size_t p = 0; p < task.programs.size(); ++p) {
+    program_row row;
+    row.task = task.name;
+    row.program = join_words(task.programs[p]);
+    for (std::size_t i = 0; i < outcome.tests.size(); ++i) {
+      const run_result& r = outcome.runs[i][p];
+      const auto it = task.tests[i].expect.find(row.program);
+      const verdict expected = it == task.tests[i].expect.end() ? verdict::OK : it->second;
+      if (r.v == verdict::skip) {
+        ++row.skipped;
+        continue;
+      }
+      ++row.run;
+      if (r.v == expected) ++row.passed;
+      if (r.v == expected && r.v == verdict::TL) ++row.expected_tl;
+      if (r.v != verdict::OK) continue;
+      if (row.worst_test.empty() || r.cpu_seconds > row.worst_cpu) {
+        row.worst_cpu = r.cpu_seconds;
+        row.worst_wall = r.wall_seconds;
+        row.worst_test = outcome.tests[i].name;
+      }
+      row.worst_peak_kib = std::max(row.worst_peak_kib, r.peak_kib);
+      if (r.queries >= 0) {
+        row.min_queries = row.min_queries < 0 ? r.queries : std::min(row.min_queries, r.queries);
+        row.max_queries = std::max(row.max_queries, r.queries);
+      }
+      if (outcome.tests[i].size > 0) row.timings.push_back({outcome.tests[i].size, r.cpu_seconds});
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void print_table(std::ostream& out, const std::vector<program_row>& rows) {
+  std::vector<std::vector<std::string>> lines = {as_list(header)};
+  for (const program_row& r : rows) lines.push_back(as_list(cells_of(r)));
+  std::vector<std::size_t> width(lines[0].size(), 0);
+  for (const auto& line : lines) {
+    for (std::size_t k = 0; k < line.size(); ++k) width[k] = std::max(width[k], line[k].size());
+  }
+  for (const auto& line : lines) {
+    std::string text;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      text += line[k];
+      if (k + 1 < line.size()) text += std::string(width[k] - line[k].size() + 2, ' ');
+    }
+    out << text.substr(0, text.find_last_not_of(' ') + 1) << "\n";
+  }
+}
+
+void write_report(const std::filesystem::path& dir, const std::vector<program_row>& rows,
+                  const std::vector<std::string>& failures) {
+  std::filesystem::create_directories(dir);
+  // Charts of an earlier run would otherwise stay beside this one's.
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() == ".svg") std::filesystem::remove(entry.path());
+  }
+  std::ofstream md(dir / "summary.md");
+  md << "# Problem-set verification\n\n";
+  md << (failures.empty() ? "Every program got the verdict its manifest expects on every test.\n"
+                          : std::to_string(failures.size()) + " runs got an unexpected verdict.\n");
+  md << "\n|";
+  for (const std::string& h : as_list(header)) md << " " << h << " |";
+  md << "\n|";
+  for (std::size_t k = 0; k < as_list(header).size(); ++k) md << "---|";
+  md << "\n";
+  for (const program_row& r : rows) {
+    md << "|";
+    for (const std::string& c : as_list(cells_of(r))) md << " " << c << " |";
+    md << "\n";
+  }
+  if (!failures.empty()) {
+    md << "\n## Unexpected verdicts\n\n```\n";
+    for (const std::string& f : failures) md << f << "\n";
+    md << "```\n";
+  }
+  md << "\n## Running time against input size\n\n";
+  for (const program_row& r : rows) {
+    if (r.timings.empty()) continue;
+    const std::string name = file_name(r.task) + "." + file_name(r.program) + ".svg";
+    // Starting a process costs this machine milliseconds of CPU, as much as
+    // the work on a mid-sized test: the fastest run measures that cost, and
+    // the chart shows the time beyond it, so the slope is the work's growth.
+    double start_up = r.timings[0].seconds;
+    for (const timing& t : r.timings) start_up = std::min(start_up, t.seconds);
+    std::vector<timing> work;
+    for (const timing& t : r.timings) work.push_back({t.size, t.seconds - start_up});
+    char title[160];
+    std::snprintf(title, sizeof title, "%s (%s): CPU time beyond start-up (%.1f ms)",
+                  r.program.c_str(), r.task.c_str(), start_up * 1000);
+    std::ofstream svg(dir / name);
+    svg << growth_chart_svg(title, work);
+    md << "![" << r.program << "](" << name << ")\n";
+  }
+  if (!md.flush()) throw std::runtime_error("cannot write the report in " + dir.string());
+}

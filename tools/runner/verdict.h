@@ -1,0 +1,36 @@
+// The verdicts of one run of a program on one test.
+//   OK  the answer is right           TL  over the CPU limit, or killed by the wall clock
+//   WA  the answer is wrong           ML  over the memory limit
+//   PE  a protocol or format fault    RE  a non-zero exit status or a signal
+//   FAIL  the check itself failed (a bad checker, judge or reference answer):
+//         never expected, always fails the run
+//   skip  not run: the manifest says the test is out of this program's reach
+#pragma once
+
+#include <optional>
+#include <string>
+
+enum class verdict { OK, WA, PE, TL, ML, RE, FAIL, skip };
+
+inline const char* verdict_name(verdict v) {
+  switch (v) {
+    case verdict::OK: return "OK";
+    case verdict::WA: return "WA";
+    case verdict::PE: return "PE";
+    case verdict::TL: return "TL";
+    case verdict::ML: return "ML";
+    case verdict::RE: return "RE";
+    case verdict::FAIL: return "FAIL";
+    case verdict::skip: return "skip";
+  }
+  return "";
+}
+
+// The verdicts a manifest may expect (FAIL is not one of them).
+inline std::optional<verdict> parse_expected_verdict(const std::string& word) {
+  for (verdict v : {verdict::OK, verdict::WA, verdict::PE, verdict::TL, verdict::ML, verdict::RE,
+                    verdict::skip}) {
+    if (word == verdict_name(v)) return v;
+  }
+  return std::nullopt;
+}
