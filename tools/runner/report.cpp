@@ -42,11 +42,14 @@ cells cells_of(const program_row& r) {
       c.queries += std::to_string(r.max_queries);
     }
   }
-  if (r.expected_tl > 0) c.notes = std::to_string(r.expected_tl) + " TL as expected";
-  if (r.skipped > 0) {
+  std::vector<std::string> notes;
+  for (auto [v, count] : r.expected_failures) {
+    notes.push_back(std::to_string(count) + " " + verdict_name(v) + " as expected");
+  }
+  if (r.skipped > 0) notes.push_back(std::to_string(r.skipped) + " skipped");
+  for (const std::string& note : notes) {
     if (!c.notes.empty()) c.notes += ", ";
-    c.notes += std::to_string(r.skipped);
-    c.notes += " skipped";
+    c.notes += note;
   }
   return c;
 }
@@ -82,7 +85,7 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
       }
       ++row.run;
       if (r.v == expected) ++row.passed;
-      if (r.v == expected && r.v == verdict::TL) ++row.expected_tl;
+      if (r.v == expected && r.v != verdict::OK) ++row.expected_failures[r.v];
       if (r.v != verdict::OK) continue;
       if (row.worst_test.empty() || r.cpu_seconds > row.worst_cpu) {
         row.worst_cpu = r.cpu_seconds;

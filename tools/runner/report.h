@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ struct program_row {
   int passed = 0;    // runs whose verdict is the expected one
   int run = 0;       // runs made: the tests not skipped for this program
   int skipped = 0;
-  int expected_tl = 0;  // of `passed`: TL, as the manifest expects
+  std::map<verdict, int> expected_failures;  // of `passed`: not OK, as the manifest expects
   // The slowest accepted run: its CPU and real time, and its test.
   double worst_cpu = 0, worst_wall = 0;
   std::string worst_test;
