@@ -188,12 +188,17 @@ TEST_F(Runner, StressFindsShrinksAndSavesAFailingInput) {
 }
 
 TEST_F(Runner, StressWithoutADisagreementEndsWhenTheTimeIsUp) {
+  // standin_wrong fails every test, but only mex_scan's failures count.
   manifest("t", std::string(kMexHeader) +
-                    "program mex_scan\ntest sequence_gen -n 1 -shape random -max 1000 1\n"
+                    "program mex_scan\nprogram standin_wrong\n"
+                    "test sequence_gen -n 1 -shape random -max 1000 1\n"
                     "stress sequence_gen -n 9 -shape small\nstress sequence_gen -n 5 -shape random -max 1000\n");
-  run_result r = runner({"--stress", "t", "--seconds", "1"});
+  run_result r = runner({"--stress", "t", "mex_scan", "--seconds", "1"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("every program passed"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("random tests in 1 s, mex_scan passed"), std::string::npos) << r.out;
+  r = runner({"--stress", "t", "mex_scn", "--seconds", "1"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("mex_scn is not a program of t"), std::string::npos) << r.err;
 }
 
 TEST_F(Runner, ExportWritesTestsAndAnswersInTheJudgesLayout) {

@@ -3,7 +3,7 @@
 //   runner [TASK...] [--tasks DIR] [--bin DIR] [--report DIR] [--jobs N]
 //          [--time-limit S] [--memory-limit MIB] [--check-deterministic]
 //          [--export DIR]
-//   runner --stress TASK [--seconds S] [--tasks DIR] [--bin DIR] [--report DIR]
+//   runner --stress TASK [PROGRAM...] [--seconds S] [--tasks DIR] [--bin DIR] [--report DIR]
 //
 // For every task (each DIR/<task>.txt manifest, or only the TASKs named) it
 // generates the tests, runs every program on them, checks every answer and
@@ -19,7 +19,9 @@
 //   --stress TASK          random small tests (the manifest's stress lines)
 //                          until a run fails or --seconds (default 10) pass;
 //                          then the smallest failing input found and the
-//                          command that reproduces it
+//                          command that reproduces it. Named PROGRAMs: only
+//                          their failures count (all programs still run, so
+//                          the first one listed still gives agree's answer)
 // Defaults: tasks from ./tasks, programs from the runner's own folder, jobs
 // = the number of cores.
 //
@@ -61,7 +63,7 @@ struct options {
   std::cerr << "runner: " << message
             << "\nusage: runner [TASK...] [--tasks DIR] [--bin DIR] [--report DIR] [--jobs N]"
                " [--time-limit S] [--memory-limit MIB] [--check-deterministic] [--export DIR]"
-               "\n       runner --stress TASK [--seconds S] [--tasks DIR] [--bin DIR]\n";
+               "\n       runner --stress TASK [PROGRAM...] [--seconds S] [--tasks DIR] [--bin DIR]\n";
   std::exit(2);
 }
 
@@ -111,7 +113,7 @@ options parse_options(int argc, char** argv) {
   }
   if (o.bin.empty()) o.bin = fs::proximate(fs::read_symlink("/proc/self/exe").parent_path());
   if (o.report.empty()) o.report = o.bin.parent_path() / "report";
-  if (o.stress && !o.only.empty()) usage("--stress takes one task and no other");
+
   return o;
 }
 
@@ -122,8 +124,8 @@ std::vector<task_manifest> load_tasks(const options& o) {
     if (entry.path().extension() == ".txt") paths.push_back(entry.path());
   }
   std::sort(paths.begin(), paths.end());
-  std::vector<std::string> wanted = o.only;
-  if (o.stress) wanted = {*o.stress};
+  const std::vector<std::string> wanted =
+      o.stress ? std::vector<std::string>{*o.stress} : o.only;
   std::vector<task_manifest> tasks;
   for (const fs::path& p : paths) {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), p.stem()) == wanted.end()) {
@@ -203,16 +205,24 @@ int verify_all(const options& o, const std::vector<task_manifest>& tasks) {
   return failures.empty() ? 0 : 1;
 }
 
-// The first program that failed on `t`, or npos.
-std::size_t first_failure(const std::vector<run_result>& results) {
+// The first program that failed on a test, among those `counted`; npos when none.
+std::size_t first_failure(const std::vector<run_result>& results, const std::vector<bool>& counted) {
   for (std::size_t p = 0; p < results.size(); ++p) {
-    if (results[p].v != verdict::OK) return p;
+    if (counted[p] && results[p].v != verdict::OK) return p;
   }
   return std::string::npos;
 }
 
 int stress(const options& o, const task_manifest& task) {
   if (task.stress.empty()) throw std::runtime_error(task.path.string() + ": no stress line");
+  std::vector<bool> counted(task.programs.size(), o.only.empty());
+  for (const std::string& name : o.only) {
+    bool found = false;
+    for (std::size_t p = 0; p < task.programs.size(); ++p) {
+      if (join_words(task.programs[p]) == name) counted[p] = found = true;
+    }
+    if (!found) throw std::runtime_error(name + " is not a program of " + task.name);
+  }
   temp_dir work("runner-stress");
   progress_line progress;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(o.seconds);
@@ -225,7 +235,7 @@ int stress(const options& o, const task_manifest& task) {
     test_case t = make_test(task, generator, task.name + "/stress-" + std::to_string(count), input, o.s);
     std::vector<run_result> results = run_test(task, t, o.s);
     progress(task.name + ": " + std::to_string(count) + " random tests");
-    const std::size_t p = first_failure(results);
+    const std::size_t p = first_failure(results, counted);
     if (p == std::string::npos) {
       std::error_code ignored;
       fs::remove(t.input, ignored);
@@ -281,8 +291,8 @@ int stress(const options& o, const task_manifest& task) {
     return 1;
   }
   progress.clear();
-  std::cout << "stress " << task.name << ": " << count << " random tests in " << o.seconds
-            << " s, every program passed\n";
+  std::cout << "stress " << task.name << ": " << count << " random tests in " << o.seconds << " s, "
+            << (o.only.empty() ? "every program" : join_words(o.only)) << " passed\n";
   return 0;
 }
 
