@@ -63,7 +63,10 @@ void reap(child& c, process_end& end);
 // SIGKILL, then reap; nothing when `c` never started or is reaped already.
 void kill_and_reap(child& c, process_end& end);
 
+// A whole file, read or written in binary; write_file throws
+// std::runtime_error when the text cannot be written.
 std::string slurp(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& text);
 
 // A fresh temporary directory, removed with everything in it.
 struct temp_dir {

@@ -16,12 +16,6 @@
 
 namespace {
 
-void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
-
 // A line for people: at most 60 characters, quoted.
 std::string shown(const std::string& line) {
   return "\"" + (line.size() <= 60 ? line : line.substr(0, 57) + "...") + "\"";
