@@ -69,6 +69,11 @@ std::string ending_text(const process_end& end) {
   return err.empty() ? text : text + ": " + err;
 }
 
+// Real time a run may take: twice its CPU limit, and a second more, so that
+// a program over the CPU limit is still caught by its CPU time when it has
+// to share the cores.
+double wall_limit(const task_manifest& task) { return 2 * task.time_limit + 1; }
+
 // A run that ended on its own within the limits waits for its check.
 struct pending_run {
   run_result r;
@@ -104,7 +109,7 @@ pending_run interactive_run(const task_manifest& task, const test_case& t, const
                             const settings& s) {
   command judge = resolve(task.judge, s.bin);
   judge.args.push_back(t.input.string());
-  const interaction i = interact(program, judge, 2 * task.time_limit);
+  const interaction i = interact(program, judge, wall_limit(task));
   pending_run run;
   run_result& r = run.r;
   r.cpu_seconds = i.program.cpu_seconds;
@@ -139,8 +144,8 @@ pending_run execute(const task_manifest& task, const test_case& t, std::size_t p
                     const settings& s) {
   const command program = resolve(task.programs[p], s.bin);
   if (task.check == "judge") return interactive_run(task, t, program, s);
-  const limited_run lr = run_limited(program, t.input, output_of(t, p), task.time_limit,
-                                     2 * task.time_limit);
+  const limited_run lr =
+      run_limited(program, t.input, output_of(t, p), task.time_limit, wall_limit(task));
   pending_run run;
   run.r.cpu_seconds = lr.end.cpu_seconds;
   run.r.wall_seconds = lr.wall_seconds;

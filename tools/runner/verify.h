@@ -5,8 +5,8 @@
 // Runs go in parallel on `jobs` threads; a run that ends within 20 % of the
 // time limit, or past it, is run again alone afterwards, and that run counts.
 // CPU time (user + system, from the kernel's accounting of the finished
-// child) decides TL; real time past twice the limit kills a program that
-// sleeps or waits. Peak resident memory decides ML.
+// child) decides TL; real time past twice the limit and a second kills a
+// program that sleeps or waits. Peak resident memory decides ML.
 //
 // Tested by tests/runner_test.cpp (every verdict on purpose) and by the main
 // job on the whole problem set.
