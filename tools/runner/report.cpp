@@ -77,8 +77,7 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
     row.program = join_words(task.programs[p]);
     for (std::size_t i = 0; i < outcome.tests.size(); ++i) {
       const run_result& r = outcome.runs[i][p];
-      const auto it = task.tests[i].expect.find(row.program);
-      const verdict expected = it == task.tests[i].expect.end() ? verdict::OK : it->second;
+      const verdict expected = expected_verdict(task, i, p);
       if (r.v == verdict::skip) {
         ++row.skipped;
         continue;

@@ -274,19 +274,18 @@ int stress(const options& o, const task_manifest& task) {
     if (text.size() <= 2000) std::cout << text;
     else std::cout << "(" << text.size() << " bytes)\n";
     const command cmd = resolve(task.programs[p], o.bin);
-    std::vector<std::string> words = {cmd.path};
-    words.insert(words.end(), cmd.args.begin(), cmd.args.end());
     if (task.check == "judge") {
       const command judge = resolve(task.judge, o.bin);
-      std::vector<std::string> line = {(o.bin / "interact").string()};
-      line.insert(line.end(), words.begin(), words.end());
-      line.push_back("--");
-      line.push_back(judge.path);
-      line.insert(line.end(), judge.args.begin(), judge.args.end());
-      line.push_back(saved.string());
+      command line{(o.bin / "interact").string(), {cmd.path}};
+      line.args.insert(line.args.end(), cmd.args.begin(), cmd.args.end());
+      line.args.push_back("--");
+      line.args.push_back(judge.path);
+      line.args.insert(line.args.end(), judge.args.begin(), judge.args.end());
+      line.args.push_back(saved.string());
       std::cout << "reproduce: " << shell_line(line) << "\n";
     } else {
-      std::cout << "reproduce: " << shell_line(words) << " < " << shell_line({saved.string()}) << "\n";
+      std::cout << "reproduce: " << shell_line(cmd) << " < " << shell_line({saved.string(), {}})
+                << "\n";
     }
     return 1;
   }

@@ -180,19 +180,21 @@ void judge_test(const task_manifest& task, test_case& t, std::vector<pending_run
   for (std::size_t p = 0; p < runs.size(); ++p) fs::remove(output_of(t, p), ignored);
 }
 
+}  // namespace
+
 verdict expected_verdict(const task_manifest& task, std::size_t test, std::size_t p) {
   const auto& expect = task.tests[test].expect;
   auto it = expect.find(join_words(task.programs[p]));
   return it == expect.end() ? verdict::OK : it->second;
 }
 
-}  // namespace
-
 command resolve(const std::vector<std::string>& words, const fs::path& bin) {
   return {(bin / words.at(0)).string(), {words.begin() + 1, words.end()}};
 }
 
-std::string shell_line(const std::vector<std::string>& words) {
+std::string shell_line(const command& cmd) {
+  std::vector<std::string> words = {cmd.path};
+  words.insert(words.end(), cmd.args.begin(), cmd.args.end());
   std::string line;
   for (const std::string& w : words) {
     bool plain = !w.empty();
@@ -241,9 +243,7 @@ test_case make_test_from_text(const task_manifest& task, const std::string& text
 test_case make_test(const task_manifest& task, const std::vector<std::string>& generator,
                     const std::string& name, const fs::path& input, const settings& s) {
   const command cmd = resolve(generator, s.bin);
-  std::vector<std::string> words = {cmd.path};
-  words.insert(words.end(), cmd.args.begin(), cmd.args.end());
-  const std::string regenerate = shell_line(words);
+  const std::string regenerate = shell_line(cmd);
   auto generate = [&](const fs::path& to) {
     const limited_run g = run_limited(cmd, "/dev/null", to, 60, 120);
     if (g.wall_killed || g.end.signal != 0 || g.end.exit_code != 0) {

@@ -41,6 +41,9 @@ struct task_outcome {
   std::vector<std::string> failures;          // one paragraph per unexpected verdict
 };
 
+// The verdict the manifest expects of program `p` on test `test`.
+verdict expected_verdict(const task_manifest& task, std::size_t test, std::size_t p);
+
 // The programs' and the judge's commands, resolved in `bin`.
 command resolve(const std::vector<std::string>& words, const std::filesystem::path& bin);
 
@@ -56,8 +59,8 @@ test_case make_test_from_text(const task_manifest& task, const std::string& text
                               const std::string& name, const std::string& regenerate,
                               const std::filesystem::path& input);
 
-// `words` as one shell command line, quoted where needed.
-std::string shell_line(const std::vector<std::string>& words);
+// `cmd` as one shell command line, quoted where needed.
+std::string shell_line(const command& cmd);
 
 // Runs every program of `task` on one prepared test, one after another, and
 // judges each (agree: against the first program). Skips none.
