@@ -327,8 +327,7 @@ task_outcome verify_task(const task_manifest& task, const fs::path& dir, const s
     for (std::size_t p = 0; p < n_programs; ++p) {
       run_result& r = out.runs[i][p];
       r = runs[i][p].r;
-      const verdict expected = expected_verdict(task, i, p);
-      if (expected == verdict::skip) r.v = verdict::skip;
+      const verdict expected = expected_verdict(task, i, p);  // a skipped run is still `skip`
       if (r.v == expected) continue;
       std::string why = r.detail.empty() ? "" : ": " + r.detail;
       if (r.v == verdict::OK) why = ": the manifest no longer holds";
