@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Benchmark of the subsequence counters. bitonic_count against the plain form
-# of its passes (bench/bitonic_count_literal.cpp, one remainder per addition)
+# of its passes (tasks/bitonic_count/bitonic_count_plain.cpp, one remainder per addition)
 # at n = 20000 and 50000 random 32-bit values: time per compared pair (the
 # two passes compare n(n-1) pairs) and the speed-up, with both answers
 # checked equal. bitonic_enum at n = 20, 22, 24, on random values and on
@@ -19,11 +19,11 @@ printf '%-24s %7s %10s %9s %11s %9s %s\n' program n wall_s peak_MiB ns/pair spee
 for n in 20000 50000; do
   random_input "$n" "$work/in.txt"
   fast=$("$bin/bitonic_count" <"$work/in.txt")
-  plain=$("$bin/bitonic_count_literal" <"$work/in.txt")
+  plain=$("$bin/bitonic_count_plain" <"$work/in.txt")
   [[ "$fast" == "$plain" ]] || { echo "answers differ at n = $n: $fast vs $plain" >&2; exit 1; }
-  measure "$work/in.txt" "$bin/bitonic_count_literal"; plain_w=$wall; plain_r=$rss
+  measure "$work/in.txt" "$bin/bitonic_count_plain"; plain_w=$wall; plain_r=$rss
   measure "$work/in.txt" "$bin/bitonic_count"; fast_w=$wall; fast_r=$rss
-  for row in "bitonic_count_literal $plain_w $plain_r" "bitonic_count $fast_w $fast_r"; do
+  for row in "bitonic_count_plain $plain_w $plain_r" "bitonic_count $fast_w $fast_r"; do
     read -r name w r <<<"$row"
     awk -v name="$name" -v n="$n" -v w="$w" -v r="$r" -v pw="$plain_w" -v a="$fast" 'BEGIN {
       printf "%-24s %7d %10.2f %9.1f %11.3f %8.1fx %s\n", name, n, w, r / 1024,

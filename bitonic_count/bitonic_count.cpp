@@ -12,7 +12,7 @@
 // Time O(n^2): n(n-1)/2 comparisons per pass, in a branch-free loop that
 // the compiler vectorises. Memory 12 bytes per value. Tested by
 // tests/bitonic_test.cpp, against bitonic_enum and against
-// bench/bitonic_count_literal.cpp (one remainder per addition).
+// tasks/bitonic_count/bitonic_count_plain.cpp (one remainder per addition).
 #include <cstdint>
 #include <iostream>
 #include <vector>

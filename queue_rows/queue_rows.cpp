@@ -25,7 +25,7 @@
 // Time: push, cut expected O(log n); pop linear in the number of queues; join
 // one merge per queue. Memory: 32 bytes per live value and per live queue.
 // Tested by tests/queue_rows_test.cpp (tables, bad input, a cross-check
-// against tools/reference/queue_model on random scripts).
+// against tasks/queue_rows/queue_model on random scripts).
 #include <cstdlib>
 #include <iostream>
 #include <string>

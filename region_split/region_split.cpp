@@ -25,7 +25,7 @@
 // takes 48).
 // Tested by tests/region_split_test.cpp (exact bytes, bad input, a path of
 // 10^6 alternating vertices under an 8 MiB stack limit) and
-// tests/region_cross_test.cpp (against tools/reference/region_brute and
+// tests/region_cross_test.cpp (against tasks/region_split/region_brute and
 // tools/region_check on random small trees); measured by bench/region_split.sh.
 #include <algorithm>
 #include <charconv>

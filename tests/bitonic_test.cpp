@@ -3,7 +3,7 @@
 // ends or breaks early), the errors for n outside their ranges, and stress
 // cross-checks: the two counters against each other on random short
 // sequences, and bitonic_count against the plain form of its passes
-// (bench/bitonic_count_literal.cpp) on random long ones, bit for bit.
+// (tasks/bitonic_count/bitonic_count_plain.cpp) on random long ones, bit for bit.
 #include <climits>
 #include <iterator>
 #include <random>
@@ -156,7 +156,7 @@ TEST(Bitonic, CountMatchesThePlainPassesBitForBit) {
   for (const std::vector<int>& values : sequences) {
     const std::string input = sequence_input(values);
     run_result fast = count("bitonic_count", input);
-    run_result plain = count("bitonic_count_literal", input);
+    run_result plain = count("bitonic_count_plain", input);
     ASSERT_EQ(fast.exit_code, 0) << values.size();
     ASSERT_EQ(plain.exit_code, 0) << values.size();
     EXPECT_EQ(fast.out, plain.out) << values.size();

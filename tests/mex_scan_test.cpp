@@ -1,7 +1,7 @@
 // mex_scan end to end: exact bytes and exit status over a table of
 // sequences (each also checked against the reference model), whitespace
 // variants, extreme values, input outside the contract, and a stress
-// cross-check against tools/reference/mex_brute on random sequences.
+// cross-check against tasks/mex_scan/mex_brute on random sequences.
 #include <algorithm>
 #include <climits>
 #include <random>

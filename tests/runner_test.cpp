@@ -54,7 +54,8 @@ class Runner : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   void manifest(const std::string& name, const std::string& text) {
-    std::ofstream(tasks_ / (name + ".txt")) << text;
+    fs::create_directories(tasks_ / name);
+    std::ofstream(tasks_ / name / "task.txt") << text;
   }
 
   run_result runner(std::vector<std::string> args) {

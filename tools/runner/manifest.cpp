@@ -34,7 +34,7 @@ task_manifest read_manifest(const std::filesystem::path& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path.string());
   task_manifest m;
-  m.name = path.stem().string();
+  m.name = path.parent_path().filename().string();
   m.path = path;
   reader r{path};
   std::string text;

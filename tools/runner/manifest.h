@@ -34,7 +34,7 @@ struct test_line {
 };
 
 struct task_manifest {
-  std::string name;  // the file name without its extension
+  std::string name;  // the task folder's name
   std::filesystem::path path;
   double time_limit = 0;  // seconds
   long memory_limit_mib = 0;

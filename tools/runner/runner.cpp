@@ -5,7 +5,7 @@
 //          [--export DIR]
 //   runner --stress TASK [PROGRAM...] [--seconds S] [--tasks DIR] [--bin DIR] [--report DIR]
 //
-// For every task (each DIR/<task>.txt manifest, or only the TASKs named) it
+// For every task (each DIR/<task>/task.txt manifest, or only the TASKs named) it
 // generates the tests, runs every program on them, checks every answer and
 // prints one verdict table; the flags override the manifests' limits. Exit
 // status 0 when every run got the verdict its manifest expects, 1 when one
@@ -121,14 +121,15 @@ std::vector<task_manifest> load_tasks(const options& o) {
   std::vector<fs::path> paths;
   if (!fs::is_directory(o.tasks)) throw std::runtime_error("no task folder " + o.tasks.string());
   for (const auto& entry : fs::directory_iterator(o.tasks)) {
-    if (entry.path().extension() == ".txt") paths.push_back(entry.path());
+    if (fs::exists(entry.path() / "task.txt")) paths.push_back(entry.path() / "task.txt");
   }
   std::sort(paths.begin(), paths.end());
   const std::vector<std::string> wanted =
       o.stress ? std::vector<std::string>{*o.stress} : o.only;
   std::vector<task_manifest> tasks;
   for (const fs::path& p : paths) {
-    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), p.stem()) == wanted.end()) {
+    if (!wanted.empty() &&
+        std::find(wanted.begin(), wanted.end(), p.parent_path().filename()) == wanted.end()) {
       continue;
     }
     task_manifest m = read_manifest(p);
@@ -141,7 +142,7 @@ std::vector<task_manifest> load_tasks(const options& o) {
   for (const std::string& w : wanted) {
     bool found = false;
     for (const task_manifest& m : tasks) found = found || m.name == w;
-    if (!found) throw std::runtime_error("no manifest " + (o.tasks / (w + ".txt")).string());
+    if (!found) throw std::runtime_error("no manifest " + (o.tasks / w / "task.txt").string());
   }
   return tasks;
 }

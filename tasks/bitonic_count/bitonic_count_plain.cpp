@@ -14,7 +14,7 @@ long long modsum(long long a, long long b) { return (a + b) % mod; }
 int main() {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
-  const int n = read_count("bitonic_count_literal");
+  const int n = read_count("bitonic_count_plain");
   const std::vector<int> seq = read_values(n);
 
   std::vector<long long> rise(n, 1), fall(n, 1);
