@@ -2,9 +2,10 @@
 // (n = 1 included) writes a valid test that reads back to the same text,
 // the same command line gives the same bytes and another seed argument
 // another test, and each shape really has its shape. Bad options end with
-// the fail verdict. pathtree_maker's trees read as children lists whose
-// root is the one root_report prints, and generated scripts run through
-// the plain model of queue_rows.
+// the fail verdict. pathtree_maker's and children_gen's trees read as
+// children lists whose root is the one root_report prints (children_gen's
+// at 1, at n or inside, as asked), and generated scripts run through the
+// plain model of queue_rows.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -185,6 +186,97 @@ TEST(TreeGen, Shapes) {
   }
 }
 
+// Depth below the root of every vertex (0-based index), by the children lists.
+std::vector<int> depths(const children_list::test& t) {
+  std::vector<int> depth(t.children.size(), 0);
+  std::vector<int> stack = {children_list::root(t)};
+  while (!stack.empty()) {
+    const int v = stack.back();
+    stack.pop_back();
+    for (int c : t.children[v - 1]) {
+      depth[c - 1] = depth[v - 1] + 1;
+      stack.push_back(c);
+    }
+  }
+  return depth;
+}
+
+TEST(ChildrenGen, ShapesAndRoots) {
+  using check = std::function<void(const children_list::test&, int)>;
+  auto tallest = [](const children_list::test& t) {
+    std::vector<int> d = depths(t);
+    return *std::max_element(d.begin(), d.end());
+  };
+  auto most_children = [](const children_list::test& t) {
+    std::size_t most = 0;
+    for (const std::vector<int>& list : t.children) most = std::max(most, list.size());
+    return static_cast<int>(most);
+  };
+  const std::vector<std::pair<std::string, check>> shapes = {
+      {"random", [&](const children_list::test& t, int n) {
+         if (n >= 300) {
+           EXPECT_GE(tallest(t), 4);
+           EXPECT_LE(tallest(t), 60);
+           EXPECT_GE(most_children(t), 3);
+         }
+       }},
+      {"star", [&](const children_list::test& t, int n) {
+         EXPECT_EQ(static_cast<int>(t.children[children_list::root(t) - 1].size()), n - 1);
+       }},
+      {"deep", [&](const children_list::test& t, int n) {
+         EXPECT_GE(tallest(t), n - n / 10 - 1);
+         if (n >= 300) { EXPECT_GE(most_children(t), 2); }  // branches leave the path
+       }},
+      {"bushy", [&](const children_list::test& t, int n) {
+         EXPECT_LE(tallest(t), 4);
+         if (n >= 300) {
+           EXPECT_GE(tallest(t), 2);
+           EXPECT_GE(most_children(t), 5);
+         }
+       }},
+      {"caterpillar", [&](const children_list::test& t, int n) {
+         EXPECT_GE(tallest(t), (n + 1) / 2 - 1);
+         // Without its leaves it is a path: at most one child has children.
+         for (const std::vector<int>& list : t.children) {
+           EXPECT_LE(std::count_if(list.begin(), list.end(),
+                                   [&](int c) { return !t.children[c - 1].empty(); }),
+                     1);
+         }
+       }},
+  };
+  for (const auto& [shape, holds] : shapes) {
+    for (int n : kSizes) {
+      for (const std::string root : {"any", "1", "n"}) {
+        const std::vector<std::string> args = {"-n", std::to_string(n), "-shape", shape,
+                                               "-root", root};
+        const std::string where = testing::PrintToString(args);
+        // A star with its root placed is one tree; with its root drawn, one of n.
+        const bool can_differ = shape == "star" ? root == "any" && n >= 300 : n >= 7;
+        children_list::test t = check_generated("children_gen", args, can_differ,
+                                                children_list::parse, children_list::write);
+        ASSERT_EQ(t.children.size(), static_cast<std::size_t>(n)) << where;
+        holds(t, n);
+        const int r = children_list::root(t);
+        if (root == "1") { EXPECT_EQ(r, 1) << where; }
+        if (root == "n") { EXPECT_EQ(r, n) << where; }
+        // The numbers are shuffled: the root lands inside, and some child has a
+        // smaller number than its parent.
+        if (root == "any" && n >= 300) {
+          EXPECT_TRUE(r != 1 && r != n) << where;
+          bool below = false;
+          for (int v = 1; v <= n; ++v) {
+            for (int c : t.children[v - 1]) below = below || c < v;
+          }
+          EXPECT_TRUE(below) << where;
+        }
+        run_result report = run_program(program_path("root_report"), {},
+                                        {.input = children_list::write(t)});
+        EXPECT_EQ(report.out, "1\n" + std::to_string(r) + "\n") << where;
+      }
+    }
+  }
+}
+
 // What a script does, replayed on the queue sizes.
 struct script_summary {
   int kinds[4] = {0, 0, 0, 0};  // push, pop, cut, join
@@ -312,6 +404,15 @@ TEST(Generators, BadOptionsAreTheFailVerdict) {
       {"script_gen", {"-n", "1000001", "-initial", "0", "-shape", "mixed"},
        "FAIL n must be in 0..1000000, but 1000001 given\n"},
       {"script_gen", {"-n", "5", "-shape", "mixed"}, "FAIL Opts: unknown key 'initial'\n"},
+      {"children_gen", {"-n", "5", "-shape", "chain", "-root", "any"},
+       "FAIL unknown shape 'chain'\n"},
+      {"children_gen", {"-n", "0", "-shape", "star", "-root", "any"},
+       "FAIL n must be in 1..1000000, but 0 given\n"},
+      {"children_gen", {"-n", "1000001", "-shape", "random", "-root", "1"},
+       "FAIL n must be in 1..1000000, but 1000001 given\n"},
+      {"children_gen", {"-n", "5", "-shape", "deep", "-root", "2"},
+       "FAIL root must be any, 1 or n, but '2' given\n"},
+      {"children_gen", {"-n", "5", "-shape", "deep"}, "FAIL Opts: unknown key 'root'\n"},
       {"circle_gen", {"-shape", "tiny"}, "FAIL unknown shape 'tiny'\n"},
       {"circle_gen", {"-n", "5"}, "FAIL Opts: unknown key 'shape'\n"},
   };
