@@ -60,6 +60,7 @@
 // tests/circle_judge_test.cpp and, through the runner, tests/circle_interact_test.cpp.
 #include <signal.h>
 
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -106,7 +107,9 @@ std::optional<long double> parse_number(const std::string& s) {
 // '.' and digits, optionally 'e' or 'E', a sign and 1 to 3 digits. Nothing
 // when the text is not of that form, not a multiple of 10^-12 or above 10^6.
 std::optional<long long> parse_tolerance(const std::string& s) {
-  auto digit = [&](std::size_t i) { return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); };
+  auto digit = [&](std::size_t i) {
+    return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]));
+  };
   std::string digits;  // the significand's digits; value = digits * 10^exponent
   long exponent = 0;
   std::size_t i = 0;
@@ -149,6 +152,8 @@ struct accepted_range {
 };
 
 accepted_range range_around(long long millionths, long long tolerance) {
+  assert(0 <= tolerance && tolerance <= kMaxTolerance);
+  assert(-kPico < millionths && millionths < kPico);  // |coordinate| < 10^6
   // |millionths| < 10^12 and tolerance <= 10^18, so both bounds stay below
   // 2.1 * 10^18 < 2^63 in magnitude and convert to long double exactly.
   const long long centre = millionths * (kPico / circle::unit);
