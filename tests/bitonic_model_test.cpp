@@ -1,10 +1,10 @@
 // The independent model of the subsequence counters
 // (tasks/bitonic_count/bitonic_model.h): the counters' edge cases and counts
 // past the modulus in-process, then against the programs: bitonic_enum on
-// random short sequences without the value -1 (which it reads as its mark
-// for nothing taken yet), and bitonic_count on random long sequences and on
-// sequences from sequence_gen in every shape, -1 and the 32-bit extremes
-// included.
+// random short sequences of values other than -1 (so the comparison does not
+// hang on how an exhaustive test marks "nothing taken yet"), and
+// bitonic_count on random long sequences and on sequences from sequence_gen
+// in every shape, -1 and the 32-bit extremes included.
 #include <climits>
 #include <iterator>
 #include <random>
