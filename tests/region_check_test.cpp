@@ -1,5 +1,7 @@
 // region_check end to end: the verdict (exit status and its one line) for a
-// table of outputs against one small tree, the checker's own failures, and
+// table of outputs against one small tree, partitions inside and outside the
+// family of one run per topmost region, the group count against ANSWER's
+// both ways, a malformed or invalid ANSWER, the checker's own failures, and
 // fuzzing with truncated, mutated and random outputs, which must always end
 // in a verdict.
 #include <fstream>
@@ -26,20 +28,26 @@ std::string write_file(const std::string& name, const std::string& text) {
   return path;
 }
 
-// The ANSWER argument names no file: the checker never reads it.
-run_result check(const std::string& input, const std::string& output) {
+// kValid is a least partition of kTree: the ANSWER for it.
+run_result check(const std::string& input, const std::string& output,
+                 const std::string& answer = kValid) {
   return run_program(program_path("region_check"),
                      {write_file("input.txt", input), write_file("output.txt", output),
-                      testing::TempDir() + "region_check_no_answer.txt"});
+                      write_file("answer.txt", answer)});
 }
 
-struct Case { std::string output; int code; std::string err; };
+struct Case {
+  std::string output;
+  int code;
+  std::string err;
+  std::string answer = kValid;
+};
 
 void expect_verdicts(const std::string& input, const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    run_result r = check(input, c.output);
-    EXPECT_EQ(r.exit_code, c.code) << c.output;
-    EXPECT_EQ(r.err, c.err) << c.output;
+    run_result r = check(input, c.output, c.answer);
+    EXPECT_EQ(r.exit_code, c.code) << c.output << "against ANSWER " << c.answer;
+    EXPECT_EQ(r.err, c.err) << c.output << "against ANSWER " << c.answer;
     EXPECT_EQ(r.out, "") << c.output;
   }
 }
@@ -48,7 +56,8 @@ TEST(RegionCheck, Verdicts) {
   expect_verdicts(kTree, {
       {kValid, 0, "ok: 7 vertices in 3 groups\n"},
       {"3 1 7 2 6 4 4 5 3 2 1", 0, "ok: 7 vertices in 3 groups\n"},  // any order, any spacing
-      {"5\n2 1 2\n2 3 5\n1 4\n1 6\n1 7\n", 0, "ok: 7 vertices in 5 groups\n"},
+      {"5\n2 1 2\n2 3 5\n1 4\n1 6\n1 7\n", 0, "ok: 7 vertices in 5 groups\n",
+       "5\n1 7\n1 4\n1 6\n2 3 5\n2 1 2\n"},  // ANSWER's count is what counts
       {"4\n3 1 2 3\n1 5\n2 4 6\n1 7\n", 1,
        "wrong answer: vertices 3 and 5 share a region but not a group\n"},
       {"2\n6 1 2 3 5 4 6\n1 7\n", 1, "wrong answer: group 1 holds more than two colours\n"},
@@ -77,9 +86,101 @@ TEST(RegionCheck, Verdicts) {
        "malformed output: the size of group 1 is -9999999999999999999..., outside 0 to 7\n"},
   });
   expect_verdicts("0\n", {
-      {"0\n", 0, "ok: 0 vertices in 0 groups\n"},
-      {"1\n0\n", 2, "malformed output: the group count is 1, outside 0 to 0\n"},
+      {"0\n", 0, "ok: 0 vertices in 0 groups\n", "0\n"},
+      {"1\n0\n", 2, "malformed output: the group count is 1, outside 0 to 0\n", "0\n"},
   });
+}
+
+// The children that join a topmost region must come from one run of its
+// children (ordered by their own vertex; the parent's place among them does
+// not split a run); below it, any child of the right colour may join.
+TEST(RegionCheck, OneRunPerTopmostRegion) {
+  struct RunCase { const char* what; std::string input, output, answer; int code; std::string err; };
+  const std::string star = "4\n1 2 3 2\n1 2\n1 3\n1 4\n";
+  const std::string two_runs =
+      "wrong answer: group 1 takes vertices 2 and 4 into the region of vertex 1 from two runs of "
+      "its children\n";
+  const std::vector<RunCase> cases = {
+      {"equal colours in two runs", star, "2\n3 1 2 4\n1 3\n", "3\n2 1 2\n1 3\n1 4\n", 1, two_runs},
+      {"the same with colours 0, -1 and INT_MIN", "4\n0 -1 -2147483648 -1\n1 2\n1 3\n1 4\n",
+       "2\n3 4 2 1\n1 3\n", "3\n2 1 4\n1 3\n1 2\n", 1, two_runs},
+      {"one of the two runs joins", star, "3\n2 1 4\n1 3\n1 2\n", "3\n2 1 2\n1 3\n1 4\n", 0,
+       "ok: 4 vertices in 3 groups\n"},
+      // Region {2}'s children 3, 5 (colour 3) and 4 (colour 1) form three
+      // runs; region {2} is topmost in its group.
+      {"a topmost region below the root", "5\n1 2 3 1 3\n1 2\n2 3\n2 4\n2 5\n",
+       "3\n1 1\n3 2 3 5\n1 4\n", "3\n3 1 2 4\n1 3\n1 5\n", 1,
+       "wrong answer: group 2 takes vertices 3 and 5 into the region of vertex 2 from two runs of "
+       "its children\n"},
+      // The topmost region {1, 6} is named by its smallest vertex; its
+      // children 2 and 5 (colour 2) stand apart, 3 (colour 3) between them.
+      {"a topmost region of two vertices", "6\n1 2 3 4 2 1\n6 2\n1 3\n3 4\n6 5\n1 6\n",
+       "3\n4 6 1 2 5\n1 3\n1 4\n", "3\n3 1 6 2\n2 3 4\n1 5\n", 1,
+       "wrong answer: group 1 takes vertices 2 and 5 into the region of vertex 1 from two runs of "
+       "its children\n"},
+      // Region {3}, entered from vertex 5, has children 4 and 6 (colour 3);
+      // its parent's vertex 5 lies between them in number.
+      {"the parent does not split a run", "6\n1 4 2 3 1 3\n1 2\n1 5\n5 3\n3 4\n3 6\n",
+       "2\n3 1 2 5\n3 3 4 6\n", "2\n3 3 6 4\n3 5 2 1\n", 0, "ok: 6 vertices in 2 groups\n"},
+      // Children 3, 4 (colour 2) and 5 (colour 3) of region {1, 2}: ordered by
+      // the parent's side (1, 1, 2) they would be 4, 5, 3, two runs of colour 2.
+      {"children ordered by their own vertex", "5\n1 1 2 2 3\n1 5\n1 4\n1 2\n2 3\n",
+       "2\n4 1 2 3 4\n1 5\n", "2\n4 4 3 2 1\n1 5\n", 0, "ok: 5 vertices in 2 groups\n"},
+      // Vertex 2 is in its parent's group: its children 3 and 5, of the
+      // root's colour, join from two runs.
+      {"below the top any run of the right colour", "5\n1 2 1 3 1\n1 2\n2 3\n2 4\n2 5\n",
+       "2\n4 1 2 3 5\n1 4\n", "2\n4 5 3 2 1\n1 4\n", 0, "ok: 5 vertices in 2 groups\n"},
+      {"the run rule holds for ANSWER too", star, "3\n2 1 2\n1 3\n1 4\n", "2\n3 1 2 4\n1 3\n", 3,
+       "fail: ANSWER is not a valid partition: group 1 takes vertices 2 and 4 into the region of "
+       "vertex 1 from two runs of its children\n"},
+  };
+  for (const RunCase& c : cases) {
+    run_result r = check(c.input, c.output, c.answer);
+    EXPECT_EQ(r.exit_code, c.code) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+  }
+}
+
+// OUTPUT's count against ANSWER's: more is a wrong answer; fewer, for a valid
+// OUTPUT, is the reference's fault.
+TEST(RegionCheck, ComparesTheCountWithAnswer) {
+  const std::string five = "5\n2 1 2\n2 3 5\n1 4\n1 6\n1 7\n";
+  expect_verdicts(kTree, {
+      {five, 1, "wrong answer: 5 groups, but the answer has 3\n"},
+      {kValid, 3, "fail: OUTPUT has 3 groups, fewer than ANSWER's 5: the answer is not the least\n",
+       five},
+      {"3\n4 5 3 1 2\n2 6 4\n1 7\n", 0, "ok: 7 vertices in 3 groups\n"},
+      // Another least partition: {1, 2, 4, 6}, {3, 5}, {7}.
+      {"3\n4 1 2 4 6\n2 3 5\n1 7\n", 0, "ok: 7 vertices in 3 groups\n"},
+      // Not a valid partition, whatever the count: the partition is judged first.
+      {"1\n7 1 2 3 4 5 6 7\n", 1, "wrong answer: group 1 holds more than two colours\n"},
+  });
+}
+
+// A malformed or invalid ANSWER is the checker's failure, whatever OUTPUT is.
+TEST(RegionCheck, FailsOnABrokenAnswer) {
+  const std::string malformed = "fail: ANSWER is malformed: ";
+  const std::string invalid = "fail: ANSWER is not a valid partition: ";
+  struct AnswerCase { std::string answer, err; };
+  const std::vector<AnswerCase> answers = {
+      {"", malformed + "the answer ends before the group count\n"},
+      {"3\n4 1 2 3 5\n2 4", malformed + "the answer ends before vertex 2 of group 2\n"},
+      {"x", malformed + "the group count is not a decimal integer\n"},
+      {kValid + "1\n", malformed + "tokens follow the last group\n"},
+      {"3\n4 1 2 3 5\n2 4 6\n1 8\n", malformed + "vertex 1 of group 3 is 8, outside 1 to 7\n"},
+      {"2\n4 1 2 3 5\n2 4 6\n", invalid + "vertex 7 is in no group\n"},
+      {"3\n4 1 2 3 5\n2 4 7\n1 6\n", invalid + "group 2 is not connected\n"},
+      {"2\n6 1 2 3 5 4 6\n1 7\n", invalid + "group 1 holds more than two colours\n"},
+      {"4\n3 1 2 3\n1 5\n2 4 6\n1 7\n", invalid + "vertices 3 and 5 share a region but not a group\n"},
+      {"4\n4 1 2 3 5\n2 4 6\n0\n1 7\n", invalid + "group 3 is empty\n"},
+  };
+  for (const std::string& output : {kValid, std::string("x"), std::string("")}) {
+    for (const AnswerCase& c : answers) {
+      run_result r = check(kTree, output, c.answer);
+      EXPECT_EQ(r.exit_code, 3) << c.answer;
+      EXPECT_EQ(r.err, c.err) << c.answer;
+    }
+  }
 }
 
 TEST(RegionCheck, FailsWhenItCannotGoOn) {
@@ -91,6 +192,8 @@ TEST(RegionCheck, FailsWhenItCannotGoOn) {
       {{"/nonexistent/input", output, output}, "fail: cannot read INPUT /nonexistent/input\n"},
       {{write_file("fail_input.txt", kTree), "/nonexistent/output", output},
        "fail: cannot read OUTPUT /nonexistent/output\n"},
+      {{write_file("fail_input.txt", kTree), output, "/nonexistent/answer"},
+       "fail: cannot read ANSWER /nonexistent/answer\n"},
   };
   for (const ArgsCase& c : cases) {
     run_result r = run_program(program_path("region_check"), c.args);

@@ -1,28 +1,40 @@
 // region_check INPUT OUTPUT ANSWER: checks an answer of region_split.
 //
-// INPUT is the tree (n, n colours, n - 1 edges, 1-based); OUTPUT the answer
-// to check: a group count K, then per group its size and its vertices.
-// ANSWER, the reference output, is not read. The output is read as
-// whitespace-separated tokens (line breaks and the spaces that end
-// region_split's lines carry no meaning). It is accepted when it is a
-// partition of 1..n into K non-empty groups, each connected in the tree, with
-// at most two colours and only whole regions (a region: a maximal connected
-// set of vertices of one colour). The group count is not compared with the
-// least possible one.
+// INPUT is the tree (n, n colours, n - 1 edges, 1-based). OUTPUT, the answer
+// to check, and ANSWER, the reference, are both in region_split's output
+// format: a group count K, then per group its size and its vertices. Both
+// are read as whitespace-separated tokens (line breaks and the spaces that
+// end region_split's lines carry no meaning) by one reader, and checked by
+// one partition check: a partition of 1..n into K non-empty groups, each
+// connected in the tree, with at most two colours and only whole regions (a
+// region: a maximal connected set of vertices of one colour), where the
+// children that join a group's topmost region all come from one run of that
+// region's children. The region tree is rooted at the region of vertex 1;
+// the children of a region are ordered by the number of the vertex on the
+// child's side of the connecting edge, and a run is a maximal stretch of
+// consecutive children of one colour (two runs may share a colour when
+// another colour stands between them). Below the topmost region the
+// two-colour rule alone decides which children may join. Then OUTPUT's K is
+// compared with ANSWER's: more is a wrong answer, fewer means the reference
+// is not the least.
 //
 // Exit status and the one line on stderr:
-//   0  "ok: ..."              accepted
-//   1  "wrong answer: ..."    well-formed, but not such a partition
+//   0  "ok: ..."              accepted: a partition as above with ANSWER's K
+//   1  "wrong answer: ..."    well-formed, but not such a partition, or more
+//                             groups than ANSWER
 //   2  "malformed output: ..." a token that is not a decimal integer, a
 //                             number outside its range (K and sizes 0..n,
 //                             vertices 1..n), output that ends inside the
 //                             stated groups or goes on after them
-//   3  "fail: ..."            wrong command line, unreadable files, or an
-//                             INPUT that is not a tree
+//   3  "fail: ..."            wrong command line, unreadable files, an INPUT
+//                             that is not a tree, an ANSWER that is
+//                             malformed or not such a partition, or an
+//                             OUTPUT with fewer groups than ANSWER
+// ANSWER is checked before OUTPUT, so a broken reference is always a fail.
 // Any bytes in OUTPUT give one of these verdicts.
 //
-// Time and memory O(size of INPUT + size of OUTPUT). Tested by
-// tests/region_check_test.cpp and tests/region_cross_test.cpp.
+// Time and memory O(size of INPUT + size of OUTPUT + size of ANSWER). Tested
+// by tests/region_check_test.cpp and tests/region_cross_test.cpp.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -134,26 +146,79 @@ tree read_input(const std::string& text) {
   return t;
 }
 
-// The groups as stated in the output: group i is vertices[start[i] .. start[i+1]), 0-based.
+// The region tree, seen from the vertices. With the tree rooted at vertex 1
+// (0 here), every region but the root's is entered from its parent region
+// through one vertex, the child's side of the connecting edge.
+struct region_tree {
+  std::vector<int> region;  // of vertex v, numbered by first vertex
+  std::vector<int> first;   // smallest vertex of region r
+  std::vector<int> up;      // of vertex v: its parent vertex, -1 for the root
+  // Entry vertices in ascending order: the children of each region in their
+  // order, interleaved across regions.
+  std::vector<int> entries;
+};
+
+region_tree regions_of(const tree& t) {
+  region_tree r;
+  const int n = t.n;
+  std::vector<int> parent(n);
+  std::iota(parent.begin(), parent.end(), 0);
+  for (auto [a, b] : t.edges) {
+    if (t.colour[a] == t.colour[b]) parent[find(parent, a)] = find(parent, b);
+  }
+  r.region.assign(n, -1);
+  std::vector<int> number_of(n, -1);
+  for (int v = 0; v < n; ++v) {
+    int& number = number_of[find(parent, v)];
+    if (number == -1) {
+      number = static_cast<int>(r.first.size());
+      r.first.push_back(v);
+    }
+    r.region[v] = number;
+  }
+  r.up.assign(n, -1);
+  std::vector<int> queue;
+  if (n > 0) queue.push_back(0);
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    for (int y : t.adj[queue[i]]) {
+      if (y != 0 && r.up[y] == -1) {
+        r.up[y] = queue[i];
+        queue.push_back(y);
+      }
+    }
+  }
+  for (int v = 1; v < n; ++v) {
+    if (r.region[v] != r.region[r.up[v]]) r.entries.push_back(v);
+  }
+  return r;
+}
+
+// A text that is not in region_split's output format, or a partition that is
+// not of region_split's family; `message` says where.
+struct malformed { std::string message; };
+struct invalid { std::string message; };
+
+// The groups as stated in a text: group i is vertices[start[i] .. start[i+1]), 0-based.
 struct groups {
   std::vector<std::size_t> start{0};
   std::vector<int> vertices;
   int count() const { return static_cast<int>(start.size()) - 1; }
 };
 
-groups read_output(const std::string& text, int n) {
+// Reads `text` (named `name` in the message for an early end); throws malformed.
+groups read_groups(const std::string& text, int n, const std::string& name) {
   token_reader in(text);
-  // `what` names the number for the verdict; it is only called on failure.
+  // `what` names the number for the message; it is only called on failure.
   auto number = [&](std::int64_t low, std::int64_t high, auto what) {
     std::int64_t x = 0;
     switch (in.next(x)) {
-      case token_reader::kEnd: finish(kMalformed, "the output ends before " + what());
-      case token_reader::kNotNumber: finish(kMalformed, what() + " is not a decimal integer");
+      case token_reader::kEnd: throw malformed{name + " ends before " + what()};
+      case token_reader::kNotNumber: throw malformed{what() + " is not a decimal integer"};
       case token_reader::kNumber: break;
     }
     if (x < low || x > high) {
-      finish(kMalformed, what() + " is " + in.token() + ", outside " +
-                             std::to_string(low) + " to " + std::to_string(high));
+      throw malformed{what() + " is " + in.token() + ", outside " + std::to_string(low) + " to " +
+                      std::to_string(high)};
     }
     return static_cast<int>(x);
   };
@@ -170,35 +235,39 @@ groups read_output(const std::string& text, int n) {
     out.start.push_back(out.vertices.size());
   }
   std::int64_t extra = 0;
-  if (in.next(extra) != token_reader::kEnd) finish(kMalformed, "tokens follow the last group");
+  if (in.next(extra) != token_reader::kEnd) throw malformed{"tokens follow the last group"};
   return out;
 }
 
-void check_partition(const tree& t, const groups& out) {
-  const int n = t.n;
+std::string group_name(int i) { return "group " + std::to_string(i + 1); }
+std::string vertex_name(int v) { return "vertex " + std::to_string(v + 1); }
+
+// Every vertex in exactly one non-empty group; returns the group of each vertex.
+std::vector<int> group_of_vertices(int n, const groups& out) {
   std::vector<int> group_of(n, -1);
-  auto group = [](int i) { return "group " + std::to_string(i + 1); };
   for (int i = 0; i < out.count(); ++i) {
-    if (out.start[i] == out.start[i + 1]) finish(kWrongAnswer, group(i) + " is empty");
+    if (out.start[i] == out.start[i + 1]) throw invalid{group_name(i) + " is empty"};
     for (std::size_t j = out.start[i]; j < out.start[i + 1]; ++j) {
       int v = out.vertices[j];
-      if (group_of[v] != -1) {
-        finish(kWrongAnswer, "vertex " + std::to_string(v + 1) + " appears again in " + group(i));
-      }
+      if (group_of[v] != -1) throw invalid{vertex_name(v) + " appears again in " + group_name(i)};
       group_of[v] = i;
     }
   }
   for (int v = 0; v < n; ++v) {
-    if (group_of[v] == -1) finish(kWrongAnswer, "vertex " + std::to_string(v + 1) + " is in no group");
+    if (group_of[v] == -1) throw invalid{vertex_name(v) + " is in no group"};
   }
-  // Connectivity: a walk from each group's first vertex that stays inside the
-  // group must reach all of it.
+  return group_of;
+}
+
+// Connectivity: a walk from each group's first vertex that stays inside the
+// group must reach all of it.
+void check_connected_two_colours(const tree& t, const groups& out, const std::vector<int>& group_of) {
   std::vector<int> stack;
-  std::vector<bool> reached(n, false);
+  std::vector<bool> reached(t.n, false);
   for (int i = 0; i < out.count(); ++i) {
     std::set<std::int64_t> colours;
     for (std::size_t j = out.start[i]; j < out.start[i + 1]; ++j) colours.insert(t.colour[out.vertices[j]]);
-    if (colours.size() > 2) finish(kWrongAnswer, group(i) + " holds more than two colours");
+    if (colours.size() > 2) throw invalid{group_name(i) + " holds more than two colours"};
     std::size_t seen = 0;
     stack.push_back(out.vertices[out.start[i]]);
     reached[stack.back()] = true;
@@ -213,14 +282,51 @@ void check_partition(const tree& t, const groups& out) {
         }
       }
     }
-    if (seen != out.start[i + 1] - out.start[i]) finish(kWrongAnswer, group(i) + " is not connected");
+    if (seen != out.start[i + 1] - out.start[i]) throw invalid{group_name(i) + " is not connected"};
   }
-  for (auto [a, b] : t.edges) {
-    if (t.colour[a] == t.colour[b] && group_of[a] != group_of[b]) {
-      finish(kWrongAnswer, "vertices " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
-                               " share a region but not a group");
+}
+
+// With whole regions and connected groups, a group is a connected set of
+// regions with one topmost region. A region is topmost when it is the root's
+// or its entry vertex lies in another group than the vertex above it. The
+// children that join a topmost region must stand in one run of its children.
+void check_runs(const tree& t, const region_tree& r, const std::vector<int>& group_of) {
+  const int k = static_cast<int>(r.first.size());
+  auto joins = [&](int entry) { return group_of[entry] == group_of[r.up[entry]]; };
+  std::vector<int> entry_of(k, -1);
+  for (int w : r.entries) entry_of[r.region[w]] = w;
+  // Per region: the number of runs of its children so far, the colour of the
+  // last child, the first child that joined and the run it stands in.
+  std::vector<int> runs(k, 0), joined(k, -1), joined_run(k, -1);
+  std::vector<std::int64_t> last_colour(k);
+  for (int w : r.entries) {  // ascending: each region's children in order
+    const int parent = r.region[r.up[w]];
+    if (runs[parent] == 0 || t.colour[w] != last_colour[parent]) ++runs[parent];
+    last_colour[parent] = t.colour[w];
+    const bool topmost = entry_of[parent] == -1 || !joins(entry_of[parent]);
+    if (!topmost || !joins(w)) continue;
+    if (joined[parent] == -1) {
+      joined[parent] = w;
+      joined_run[parent] = runs[parent];
+    } else if (joined_run[parent] != runs[parent]) {
+      throw invalid{group_name(group_of[w]) + " takes vertices " + std::to_string(joined[parent] + 1) +
+                    " and " + std::to_string(w + 1) + " into the region of " +
+                    vertex_name(r.first[parent]) + " from two runs of its children"};
     }
   }
+}
+
+// Throws invalid when `out` is not a partition of region_split's family.
+void check_partition(const tree& t, const region_tree& r, const groups& out) {
+  const std::vector<int> group_of = group_of_vertices(t.n, out);
+  check_connected_two_colours(t, out, group_of);
+  for (auto [a, b] : t.edges) {
+    if (t.colour[a] == t.colour[b] && group_of[a] != group_of[b]) {
+      throw invalid{"vertices " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
+                    " share a region but not a group"};
+    }
+  }
+  check_runs(t, r, group_of);
 }
 
 }  // namespace
@@ -231,8 +337,38 @@ int main(int argc, char* argv[]) {
   if (!input) finish(kFail, std::string("cannot read INPUT ") + argv[1]);
   std::optional<std::string> output = read_file(argv[2]);
   if (!output) finish(kFail, std::string("cannot read OUTPUT ") + argv[2]);
+  std::optional<std::string> answer_text = read_file(argv[3]);
+  if (!answer_text) finish(kFail, std::string("cannot read ANSWER ") + argv[3]);
   const tree t = read_input(*input);
-  const groups out = read_output(*output, t.n);
-  check_partition(t, out);
-  finish(kOk, std::to_string(t.n) + " vertices in " + std::to_string(out.count()) + " groups");
+  const region_tree r = regions_of(t);
+
+  int least = 0;
+  try {
+    const groups answer = read_groups(*answer_text, t.n, "the answer");
+    check_partition(t, r, answer);
+    least = answer.count();
+  } catch (const malformed& e) {
+    finish(kFail, "ANSWER is malformed: " + e.message);
+  } catch (const invalid& e) {
+    finish(kFail, "ANSWER is not a valid partition: " + e.message);
+  }
+
+  int count = 0;
+  try {
+    const groups out = read_groups(*output, t.n, "the output");
+    check_partition(t, r, out);
+    count = out.count();
+  } catch (const malformed& e) {
+    finish(kMalformed, e.message);
+  } catch (const invalid& e) {
+    finish(kWrongAnswer, e.message);
+  }
+  if (count > least) {
+    finish(kWrongAnswer, std::to_string(count) + " groups, but the answer has " + std::to_string(least));
+  }
+  if (count < least) {
+    finish(kFail, "OUTPUT has " + std::to_string(count) + " groups, fewer than ANSWER's " +
+                      std::to_string(least) + ": the answer is not the least");
+  }
+  finish(kOk, std::to_string(t.n) + " vertices in " + std::to_string(count) + " groups");
 }
