@@ -19,5 +19,6 @@ for s in random sorted reversed equal zigzag; do row sequence_gen -n "$n" -shape
 for s in permutation small extreme; do row sequence_gen -n "$n" -shape $s; done
 for s in random path star caterpillar binary alternating; do row tree_gen -n "$n" -shape $s -colours 3; done
 row tree_gen -n "$n" -shape extreme
+for s in random star deep bushy caterpillar; do row children_gen -n "$n" -shape $s -root any; done
 for s in mixed push_pop cut_heavy join_heavy extreme; do row script_gen -n "$n" -initial "$n" -shape $s; done
 for s in random near_edge; do row circle_gen -shape $s; done

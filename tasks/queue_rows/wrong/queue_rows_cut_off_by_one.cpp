@@ -1,0 +1,62 @@
+// queue_rows_cut_off_by_one, a wrong solution: it reads the position of a
+// cut as a 0-based index, so "cut a b" keeps the first b + 1 values in the
+// first piece (all of them when b + 1 reaches the queue's length) instead
+// of b. It must get WA.
+//
+// The rest is queue_rows's own treaps. Where its row, which has gone
+// wrong, holds no value to pop it prints 0, and where it holds no queue to
+// cut it cuts an empty one, so the fault shows as a wrong answer and not a
+// crash.
+#include <climits>
+#include <iostream>
+#include <string>
+
+#include "treap.h"
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
+  int n, m;
+  std::cin >> n >> m;
+  node<queue>* row = pool<queue>.make(queue{nullptr});
+  for (int i = 0; i < n; ++i) {
+    int v;
+    std::cin >> v;
+    row->value.root = merge(row->value.root, pool<int>.make(v));
+  }
+  for (int i = 0; i < m; ++i) {
+    std::string word;
+    std::cin >> word;
+    if (word == "push") {
+      int x;
+      std::cin >> x;
+      node<queue>* last = row;
+      while (last != nullptr && last->right != nullptr) last = last->right;
+      if (last == nullptr) last = row = pool<queue>.make(queue{nullptr});
+      last->value.root = merge(last->value.root, pool<int>.make(x));
+    } else if (word == "pop") {
+      node<queue>* first = row;
+      while (first != nullptr && first->left != nullptr) first = first->left;
+      node<int>* front = first == nullptr ? nullptr : first->value.root;
+      while (front != nullptr && front->left != nullptr) front = front->left;
+      std::cout << (front == nullptr ? 0 : front->value) << '\n';
+      row = pop_from_all(row);
+    } else if (word == "cut") {
+      int a, b;
+      std::cin >> a >> b;
+      if (row == nullptr) row = pool<queue>.make(queue{nullptr});
+      auto [l, r] = split(row, a);
+      auto [ll, x] = split(l, l->size - 1);
+      auto [p, q] = split(x->value.root, b < INT_MAX ? b + 1 : b);
+      pool<queue>.release(x);
+      node<queue>* right = merge(pool<queue>.make(queue{q}), r);
+      node<queue>* left = merge(ll, pool<queue>.make(queue{p}));
+      row = merge(left, right);
+    } else {
+      node<int>* all = nullptr;
+      restore(row, all);
+      row = pool<queue>.make(queue{all});
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,67 @@
+// queue_rows_drop_empty, a wrong solution: it sees no use in an empty queue
+// and leaves out an empty piece of a cut ("cut a 0", or b at least the
+// queue's length, leaves the queue as it was), so the queues after it are
+// numbered one lower and a push goes to the last non-empty queue. It must
+// get WA.
+//
+// The rest is queue_rows's own treaps. Where its row, which has gone
+// wrong, holds no value to pop it prints 0, and where it holds no queue to
+// cut it cuts an empty one, so the fault shows as a wrong answer and not a
+// crash.
+#include <iostream>
+#include <string>
+
+#include "treap.h"
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
+  int n, m;
+  std::cin >> n >> m;
+  node<queue>* row = pool<queue>.make(queue{nullptr});
+  for (int i = 0; i < n; ++i) {
+    int v;
+    std::cin >> v;
+    row->value.root = merge(row->value.root, pool<int>.make(v));
+  }
+  for (int i = 0; i < m; ++i) {
+    std::string word;
+    std::cin >> word;
+    if (word == "push") {
+      int x;
+      std::cin >> x;
+      node<queue>* last = row;
+      while (last != nullptr && last->right != nullptr) last = last->right;
+      if (last == nullptr) last = row = pool<queue>.make(queue{nullptr});
+      last->value.root = merge(last->value.root, pool<int>.make(x));
+    } else if (word == "pop") {
+      node<queue>* first = row;
+      while (first != nullptr && first->left != nullptr) first = first->left;
+      node<int>* front = first == nullptr ? nullptr : first->value.root;
+      while (front != nullptr && front->left != nullptr) front = front->left;
+      std::cout << (front == nullptr ? 0 : front->value) << '\n';
+      row = pop_from_all(row);
+    } else if (word == "cut") {
+      int a, b;
+      std::cin >> a >> b;
+      if (row == nullptr) row = pool<queue>.make(queue{nullptr});
+      auto [l, r] = split(row, a);
+      auto [ll, x] = split(l, l->size - 1);
+      auto [p, q] = split(x->value.root, b);
+      if (p == nullptr || q == nullptr) {
+        x->value.root = merge(p, q);
+        row = merge(merge(ll, x), r);
+        continue;
+      }
+      pool<queue>.release(x);
+      node<queue>* right = merge(pool<queue>.make(queue{q}), r);
+      node<queue>* left = merge(ll, pool<queue>.make(queue{p}));
+      row = merge(left, right);
+    } else {
+      node<int>* all = nullptr;
+      restore(row, all);
+      row = pool<queue>.make(queue{all});
+    }
+  }
+  return 0;
+}
