@@ -2,7 +2,8 @@
 // a vector and a pop erases the front of every queue, shifting all the
 // values left behind it: a pop costs the number of values in the row, not
 // the number of queues. Half a million pops on a queue of 10^6 values are
-// about 10^12 moves. It must get TL.
+// about 10^12 moves. Its cuts copy the rest of the queue and its joins
+// every value, as slow on long queues. It must get TL.
 #include <algorithm>
 #include <iostream>
 #include <string>
