@@ -1,8 +1,10 @@
 // The growth charts (tools/runner/chart.h): fitted exponents of exact power
-// laws, the noise floor and the cases with nothing to fit; the SVG document's
-// structure (balanced tags, one circle per run, escaped text, every
-// coordinate on the page), the placement of the dots and of the reference
-// lines, the axis labels and the legend.
+// laws, the noise floor and the cases with nothing to fit; noisy runs (a slow
+// small run, a slow repeat, one slow size among many) that must not move the
+// exponent far; which sizes are fitted; the SVG document's structure
+// (balanced tags, one circle per run, escaped text, every coordinate on the
+// page), the placement of the dots and of the reference lines, the axis
+// labels, the legend and its account of the fit.
 #include "chart.h"
 
 #include <algorithm>
@@ -63,6 +65,86 @@ TEST(GrowthExponent, RunsUnderTheFloorAreLeftOut) {
   EXPECT_FALSE(growth_exponent(runs, 0.5).has_value());  // 1 s alone
   // The floor itself is kept.
   EXPECT_NEAR(*growth_exponent({{1, 0.01}, {4, 0.04}}), 1.0, 1e-9);
+}
+
+// Sizes and times like those of the quadratic counter's tests, less start-up:
+// small tests take no measurable time, large ones 1e-9 n^2 seconds.
+std::vector<timing> quadratic_set() {
+  std::vector<timing> runs;
+  for (double n : {1, 2, 5, 10, 12, 14, 16, 18, 20, 20, 20, 22, 24, 30}) runs.push_back({n, 0});
+  for (double n : {1000, 3000, 5000, 10000, 20000, 30000, 30000}) runs.push_back({n, 1e-9 * n * n});
+  return runs;
+}
+
+// A run can only be slowed by the machine's load; one slow run, the
+// kind a busy machine hands out, must not move the exponent far.
+TEST(GrowthExponent, OneNoisyRunCannotThrowIt) {
+  struct Case {
+    const char* name;
+    std::vector<timing> runs;
+    double lo, hi;
+  };
+  std::vector<Case> cases;
+  {
+    std::vector<timing> runs = quadratic_set();
+    runs[0].seconds = 0.1;  // n = 1 at 0.1 s: least squares made this 0.02
+    cases.push_back({"quadratic, slow n = 1", runs, 2 - 1e-9, 2 + 1e-9});
+  }
+  {
+    // Only three large sizes clear the floor; the slow n = 1 is a fourth.
+    std::vector<timing> runs = {{1, 0.1}, {10, 0}, {100, 0}, {1e4, 0.1}, {2e4, 0.4}, {3e4, 0.9}};
+    cases.push_back({"quadratic, three sizes and a slow n = 1", runs, 2 - 1e-9, 2 + 1e-9});
+  }
+  {
+    std::vector<timing> runs = quadratic_set();
+    runs.push_back({30000, 9.0});  // a third run of the largest size, ten times slower
+    cases.push_back({"quadratic, slow repeat", runs, 2 - 1e-9, 2 + 1e-9});
+  }
+  {
+    std::vector<timing> runs = runs_of(decades, [](double n) { return 1e-7 * n; });
+    runs.insert(runs.begin(), {1, 0.5});
+    runs[1].seconds = 0.5;  // n = 1000 slowed from 0.1 ms to 0.5 s
+    cases.push_back({"linear, slow small sizes", runs, 1 - 1e-9, 1 + 1e-9});
+  }
+  {
+    std::vector<timing> runs = runs_of(decades, [](double n) { return 1e-5 * n; });
+    runs[3].seconds *= 5;  // n = 3e4 five times too slow, above the next size
+    cases.push_back({"linear, one slow size in the middle", runs, 0.95, 1.05});
+  }
+  {
+    std::vector<timing> runs = runs_of(decades, [](double n) { return 1e-5 * n; });
+    runs.back().seconds *= 3;  // the largest size: nothing larger to cap it
+    cases.push_back({"linear, slow largest size", runs, 0.95, 1.1});
+  }
+  for (const Case& c : cases) {
+    std::optional<double> e = growth_exponent(c.runs);
+    ASSERT_TRUE(e.has_value()) << c.name;
+    EXPECT_GE(*e, c.lo) << c.name;
+    EXPECT_LE(*e, c.hi) << c.name;
+  }
+}
+
+TEST(GrowthExponent, FittedSizes) {
+  struct Case {
+    std::vector<timing> runs;
+    std::vector<double> sizes;
+  };
+  const std::vector<Case> cases = {
+      {quadratic_set(), {5000, 10000, 20000, 30000}},
+      // n = 1 is capped at n = 10's 0 s; the repeat of 100 under the floor
+      // does not matter, its least time does not count twice.
+      {{{1, 0.1}, {10, 0}, {100, 0.02}, {100, 0.001}, {1000, 0.2}}, {1000}},
+      {{{1, 0.1}, {10, 0}, {100, 0.02}, {1000, 0.2}, {1000, 0.3}}, {100, 1000}},
+      // A fast larger size caps every smaller one: the fitted sizes are all
+      // those from some n up.
+      {{{100, 0.05}, {1000, 0.005}, {1e4, 0.5}, {1e5, 5}}, {1e4, 1e5}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    growth_fit fit = fit_growth(c.runs);
+    EXPECT_EQ(fit.sizes, c.sizes) << c.runs.size() << " runs";
+    EXPECT_EQ(fit.exponent.has_value(), c.sizes.size() >= 2);
+  }
 }
 
 TEST(GrowthExponent, NothingToFit) {
@@ -301,6 +383,37 @@ TEST(GrowthChart, LegendGivesTheFittedExponentOrWhyNot) {
   for (const Case& c : cases) {
     std::string svg = growth_chart_svg("t", c.runs);
     EXPECT_NE(svg.find(c.legend), std::string::npos) << svg;
+  }
+}
+
+TEST(GrowthChart, SaysWhatWasFittedAndFillsThoseRuns) {
+  std::vector<timing> runs = quadratic_set();
+  runs[0].seconds = 0.1;         // n = 1, slow: hollow
+  runs.push_back({30000, 9.0});  // a slower repeat of the largest size: hollow
+  const std::string svg = growth_chart_svg("t", runs);
+  const std::string rule = "(least time per size, capped by larger sizes', \u2265 10 ms)";
+  EXPECT_NE(svg.find(">time ~ n^2.00<"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">fitted: n = 5000..30000, 4 sizes " + rule + "<"), std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find(">slope: median over pairs of fitted sizes; filled: fitted; dashed: n^1, "
+                     "n^2<"),
+            std::string::npos);
+  std::vector<element> circles = named(parse(svg), "circle");
+  ASSERT_EQ(circles.size(), runs.size());
+  std::vector<std::size_t> filled;
+  for (std::size_t i = 0; i < circles.size(); ++i) {
+    if (circles[i].attributes["fill"] != "none") filled.push_back(i);
+  }
+  // 5000, 10000, 20000 and the first of the equal 30000 runs.
+  EXPECT_EQ(filled, (std::vector<std::size_t>{16, 17, 18, 19}));
+
+  for (auto [few, note] : std::vector<std::pair<std::vector<timing>, std::string>>{
+           {{{10, 0.001}, {100, 0.002}}, ">fitted: 0 sizes, 2 needed " + rule + "<"},
+           {{{10, 0.001}, {100, 0.2}}, ">fitted: 1 size, 2 needed " + rule + "<"},
+       }) {
+    std::string text = growth_chart_svg("t", few);
+    EXPECT_NE(text.find(">too fast to fit<"), std::string::npos) << text;
+    EXPECT_NE(text.find(note), std::string::npos) << text;
   }
 }
 

@@ -37,6 +37,12 @@ std::string ending(const process_end& end) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  try {
+    start_spawner();  // while this process is small: see process.h
+  } catch (const std::exception& e) {
+    std::cerr << "interact: " << e.what() << "\n";
+    return 2;
+  }
   double limit = 10;
   int i = 1;
   const std::string flag = "--time-limit=";

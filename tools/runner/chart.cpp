@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -23,11 +25,6 @@ void check_runs(const std::vector<timing>& runs) {
       throw std::invalid_argument("a run needs a finite size >= 1 and a finite time >= 0");
     }
   }
-}
-
-// Whether a run counts towards the fit; a time of 0 has no logarithm.
-bool above_floor(const timing& r, double floor_seconds) {
-  return r.seconds > 0 && r.seconds >= floor_seconds;
 }
 
 std::string escaped(const std::string& text) {
@@ -99,38 +96,53 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
-std::optional<double> growth_exponent(const std::vector<timing>& runs, double floor_seconds) {
+growth_fit fit_growth(const std::vector<timing>& runs, double floor_seconds) {
   check_runs(runs);
-  std::vector<std::pair<double, double>> points;  // (ln size, ln seconds)
-  double min_size = 0, max_size = 0;
+  std::map<double, double> least;  // size -> least time
   for (const timing& r : runs) {
-    if (!above_floor(r, floor_seconds)) continue;
-    if (points.empty()) min_size = max_size = r.size;
-    min_size = std::min(min_size, r.size);
-    max_size = std::max(max_size, r.size);
-    points.emplace_back(std::log(r.size), std::log(r.seconds));
+    auto [it, fresh] = least.try_emplace(r.size, r.seconds);
+    if (!fresh) it->second = std::min(it->second, r.seconds);
   }
-  // Equal sizes are tested directly: their rounded mean can sit a hair off
-  // the common value and fake a tiny spread.
-  if (points.size() < 2 || min_size == max_size) return std::nullopt;
-  double mean_x = 0, mean_y = 0;
-  for (auto [x, y] : points) {
-    mean_x += x;
-    mean_y += y;
+  growth_fit fit;
+  std::vector<std::pair<double, double>> points;  // (ln size, ln capped time), descending
+  double cap = std::numeric_limits<double>::infinity();
+  for (auto it = least.rbegin(); it != least.rend(); ++it) {
+    cap = std::min(cap, it->second);
+    // Capped times never rise as the size falls: the first one under the
+    // floor ends the fitted sizes.
+    if (!(cap > 0 && cap >= floor_seconds)) break;
+    fit.sizes.push_back(it->first);
+    points.emplace_back(std::log(it->first), std::log(cap));
   }
-  mean_x /= static_cast<double>(points.size());
-  mean_y /= static_cast<double>(points.size());
-  double sxx = 0, sxy = 0;
-  for (auto [x, y] : points) {
-    sxx += (x - mean_x) * (x - mean_x);
-    sxy += (x - mean_x) * (y - mean_y);
+  std::reverse(fit.sizes.begin(), fit.sizes.end());
+  std::vector<double> slopes;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t j = i + 1; j < points.size(); ++j) {
+      const double dx = points[i].first - points[j].first;
+      // Distinct sizes a hair apart can share a logarithm.
+      if (dx > 0) slopes.push_back((points[i].second - points[j].second) / dx);
+    }
   }
-  if (!(sxx > 0)) return std::nullopt;
-  return sxy / sxx;
+  if (!slopes.empty()) fit.exponent = median(slopes);
+  return fit;
+}
+
+std::optional<double> growth_exponent(const std::vector<timing>& runs, double floor_seconds) {
+  return fit_growth(runs, floor_seconds).exponent;
 }
 
 std::string growth_chart_svg(const std::string& title, const std::vector<timing>& runs) {
-  std::optional<double> exponent = growth_exponent(runs);  // also checks the runs
+  const growth_fit fit = fit_growth(runs);  // also checks the runs
+  // The run whose time stands for each fitted size: the first least one.
+  std::map<double, std::size_t> fitted_run;
+  for (double size : fit.sizes) fitted_run[size] = runs.size();
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    auto it = fitted_run.find(runs[i].size);
+    if (it != fitted_run.end() &&
+        (it->second == runs.size() || runs[i].seconds < runs[it->second].seconds)) {
+      it->second = i;
+    }
+  }
 
   std::vector<double> log_sizes, log_times;  // log10, runs with a time above 0
   double min_log_size = 0, max_log_size = 1;
@@ -202,29 +214,36 @@ std::string growth_chart_svg(const std::string& title, const std::vector<timing>
     }
   }
 
-  for (const timing& r : runs) {
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const timing& r = runs[i];
     double py = r.seconds > 0 ? y.place(std::log10(r.seconds)) : y.from;
-    bool fitted = above_floor(r, noise_floor_seconds);
+    auto it = fitted_run.find(r.size);
+    bool fitted = it != fitted_run.end() && it->second == i;
     svg += "<circle cx=\"" + at(x.place(std::log10(r.size))) + "\" cy=\"" + at(py) +
            "\" r=\"3.5\" " +
            (fitted ? "fill=\"#1f5fa8\"" : "fill=\"none\" stroke=\"#1f5fa8\"") + "><title>n = " +
            format("%.15g", r.size) + ", " + format("%.3g", r.seconds) + " s</title></circle>\n";
   }
 
-  std::string legend = runs.empty() ? "no runs"
-                       : exponent   ? format("time ~ n^%.2f", *exponent)
-                                    : "too fast to fit";
-  svg += "<text x=\"" + at(plot_left + 8) + "\" y=\"" + at(plot_top + 16) +
-         "\" font-size=\"13\">" + legend + "</text>\n";
-  if (!log_times.empty()) {
-    bool any_hollow = std::any_of(runs.begin(), runs.end(), [](const timing& r) {
-      return !above_floor(r, noise_floor_seconds);
-    });
-    svg += "<text x=\"" + at(plot_left + 8) + "\" y=\"" + at(plot_top + 30) +
-           "\" fill=\"#808080\">dashed: n^1 and n^2" +
-           (any_hollow ? format("; hollow: under %g ms, not fitted", noise_floor_seconds * 1000)
-                       : "") +
-           "</text>\n";
+  std::vector<std::string> legend;
+  if (runs.empty()) {
+    legend.push_back("no runs");
+  } else {
+    legend.push_back(fit.exponent ? format("time ~ n^%.2f", *fit.exponent) : "too fast to fit");
+    const std::string rule = "least time per size, capped by larger sizes', \u2265 " +
+                             format("%g", noise_floor_seconds * 1000) + " ms";
+    legend.push_back(
+        fit.exponent ? "fitted: n = " + format("%.15g", fit.sizes.front()) + ".." +
+                           format("%.15g", fit.sizes.back()) + ", " +
+                           std::to_string(fit.sizes.size()) + " sizes (" + rule + ")"
+                     : "fitted: " + std::to_string(fit.sizes.size()) +
+                           (fit.sizes.size() == 1 ? " size" : " sizes") + ", 2 needed (" + rule +
+                           ")");
+    legend.push_back("slope: median over pairs of fitted sizes; filled: fitted; dashed: n^1, n^2");
+  }
+  for (std::size_t k = 0; k < legend.size(); ++k) {
+    svg += "<text x=\"" + at(plot_left + 8) + "\" y=\"" + at(plot_top + 16 + 14 * k) + "\"" +
+           (k == 0 ? " font-size=\"13\"" : " font-size=\"10\" fill=\"#606060\"") + ">" + legend[k] + "</text>\n";
   }
   svg += "</svg>\n";
   return svg;

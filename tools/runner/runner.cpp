@@ -233,6 +233,9 @@ int stress_task(const options& o, const task& t) {
 int main(int argc, char** argv) {
   const options o = parse_options(argc, argv);
   try {
+    // While the runner is small: every child's peak memory starts from the
+    // spawner's size (process.h).
+    start_spawner();
     const std::vector<task> tasks = load_tasks(o);
     return o.stress ? stress_task(o, tasks[0]) : verify_all(o, tasks);
   } catch (const std::exception& e) {

@@ -1,7 +1,6 @@
 // Verifying one task; see verify.h.
 #include "verify.h"
 
-#include <malloc.h>
 #include <signal.h>
 
 #include <atomic>
@@ -244,10 +243,6 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
         make_test(task, c, task.tests[i].command, task.name + "/" + number, work / number, s);
     report("tests " + std::to_string(++made) + "/" + std::to_string(n_tests));
   });
-  // The answers' working memory would otherwise count in every child's peak:
-  // a fork starts from the parent's resident size.
-  malloc_trim(0);
-
   out.runs.assign(n_tests, std::vector<run_result>(n_programs));
   std::vector<std::pair<std::size_t, std::size_t>> todo;
   for (std::size_t i = 0; i < n_tests; ++i) {
