@@ -41,13 +41,32 @@ queue_model_result run_queue_model(const std::string& script) {
       if (row.empty() || a < 1) return failed();
       std::size_t at = std::min<std::size_t>(a, row.size()) - 1;
       std::deque<int>& q = row[at];
-      std::size_t keep = static_cast<std::size_t>(std::clamp<long long>(b, 0, q.size()));
-      std::deque<int> rest(q.begin() + static_cast<long>(keep), q.end());
-      q.resize(keep);
-      row.insert(row.begin() + static_cast<long>(at) + 1, std::move(rest));
+      const long keep = std::clamp<long long>(b, 0, q.size());
+      // Copy the shorter side out: a cut costs min(b, length - b).
+      std::deque<int> part;
+      if (keep <= static_cast<long>(q.size()) - keep) {
+        part.assign(q.begin(), q.begin() + keep);
+        q.erase(q.begin(), q.begin() + keep);
+        row.insert(row.begin() + static_cast<long>(at), std::move(part));
+      } else {
+        part.assign(q.begin() + keep, q.end());
+        q.erase(q.begin() + keep, q.end());
+        row.insert(row.begin() + static_cast<long>(at) + 1, std::move(part));
+      }
     } else {
+      // Join onto the longest queue: the others are copied in front of it or
+      // behind it, in order, so a join costs the values outside it.
+      const auto longest = std::max_element(row.begin(), row.end(), [](const auto& x, const auto& y) {
+        return x.size() < y.size();
+      });
       std::deque<int> all;
-      for (const std::deque<int>& q : row) all.insert(all.end(), q.begin(), q.end());
+      if (longest != row.end()) {
+        all = std::move(*longest);
+        for (auto q = std::make_reverse_iterator(longest); q != row.rend(); ++q) {
+          all.insert(all.begin(), q->begin(), q->end());
+        }
+        for (auto q = longest + 1; q != row.end(); ++q) all.insert(all.end(), q->begin(), q->end());
+      }
       row.assign(1, std::move(all));
       // Once the input has ended every further command is the same join.
       if (ended) break;
