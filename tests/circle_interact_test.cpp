@@ -35,10 +35,11 @@ class CircleInteract : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
+  // In the circle format the judge reads: millionths, 6 decimals.
   void write_circle(double x, double y, double r) {
     std::FILE* f = std::fopen(test_.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fprintf(f, "%.17g %.17g %.17g\n", x, y, r);
+    std::fprintf(f, "%.6f %.6f %.6f\n", x, y, r);
     std::fclose(f);
   }
   interaction run(const command& program, std::vector<std::string> judge_flags = {},

@@ -1,18 +1,22 @@
 // circle_judge end to end on scripted program lines: replies, verdicts and
 // exit codes, the RESULT file, the query limit, malformed lines, end of
-// input, infinite and NaN answers, and failures of the judge itself.
+// input, infinite and NaN answers, the tolerance at its bounds (a table, and
+// random answers against exact decimal arithmetic), the verdict message, tests
+// outside the circle format, and failures of the judge itself.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "circle.h"
 #include "support/process.h"
 
 namespace {
@@ -164,6 +168,11 @@ TEST_F(CircleJudge, FailuresOfTheJudgeItself) {
       {"", {"--limit=-1", test_}},
       {"", {"--tolerance=-0.1", test_}},
       {"", {"--tolerance=nan", test_}},
+      {"", {"--tolerance=1e-13", test_}},     // finer than 10^-12
+      {"", {"--tolerance=1000000.1", test_}},  // above 10^6
+      {"", {"--tolerance=.5", test_}},
+      {"", {"--tolerance=1e", test_}},
+      {"", {"--tolerance=0x1p-10", test_}},
       {"", {"--bogus", test_}},
       {"", {test_, "--limit"}},
       {"3 4", {bad}},
@@ -181,6 +190,186 @@ TEST_F(CircleJudge, FailuresOfTheJudgeItself) {
     EXPECT_EQ(r.exit_code, 3) << where;
     EXPECT_EQ(r.out, "") << where;
     EXPECT_EQ(r.err.rfind("circle_judge: judge-failure: ", 0), 0u) << r.err;
+  }
+}
+
+// The tolerance is inclusive and decided exactly for decimal answers: each
+// bound c +- T is accepted as text, and one unit of 10^-12 past it is not, in
+// either coordinate and on either side, also where c and c +- T have no exact
+// binary value.
+TEST_F(CircleJudge, ToleranceAtItsBounds) {
+  struct Case {
+    std::string circle, tolerance, answer;
+    bool accepted;
+  };
+  const std::string frac = "-123456.789012 0.000001 200000";
+  const std::vector<Case> cases = {
+      // (3, 4), T = 0.001: exactly at, just inside, just beyond, both signs.
+      {"3 4 10", "0.001", "3.001 4", true},
+      {"3 4 10", "0.001", "2.999 4", true},
+      {"3 4 10", "0.001", "3 4.001", true},
+      {"3 4 10", "0.001", "3 3.999", true},
+      {"3 4 10", "0.001", "3.001 4.001", true},
+      {"3 4 10", "0.001", "2.999 3.999", true},
+      {"3 4 10", "0.001", "3.0009999999 4", true},
+      {"3 4 10", "0.001", "3 3.9990000001", true},
+      {"3 4 10", "0.001", "3.0010000001 4", false},
+      {"3 4 10", "0.001", "2.9989999999 4", false},
+      {"3 4 10", "0.001", "3 4.0010000001", false},
+      {"3 4 10", "0.001", "3 3.9989999999", false},
+      {"3 4 10", "0.001", "3.001000000001 4", false},
+      {"3 4 10", "0.001", "2.998999999999 4", false},
+      {"3 4 10", "0.001", "3 4.001000000001", false},
+      {"3 4 10", "0.001", "3 3.998999999999", false},
+      {"3 4 10", "0.001", "3.001 4.0010000001", false},  // one coordinate beyond is enough
+      // Other spellings of the same value.
+      {"3 4 10", "0.001", "3.001e0 +4.001", true},
+      {"3 4 10", "0.001", "3.0010 4.00100000", true},
+      // A centre with six decimals, near the origin and far from it.
+      {frac, "0.001", "-123456.788012 0.001001", true},
+      {frac, "0.001", "-123456.790012 -0.000999", true},
+      {frac, "0.001", "-123456.788012000001 0.001000999999", true},
+      {frac, "0.001", "-123456.790011999999 -0.000998999999", true},
+      {frac, "0.001", "-123456.788012000001 0.001001000001", false},
+      {frac, "0.001", "-123456.790012000001 0", false},
+      {frac, "0.001", "-123456.788011999999 0", false},
+      {frac, "0.001", "-123456.788012 -0.000999000001", false},
+      {frac, "0.001", "-123456.788011 0", false},
+      {"-499999.5 0 500000.4", "0.001", "-499999.499 0", true},
+      {"-499999.5 0 500000.4", "0.001", "-499999.501 -0.001", true},
+      {"-499999.5 0 500000.4", "0.001", "-499999.501000000001 0", false},
+      {"-499999.5 0 500000.4", "0.001", "-499999.498999999999 0", false},
+      // Other tolerances, down to none and to the finest step.
+      {frac, "0", "-123456.789012 0.000001", true},
+      {frac, "0", "-123456.789012000001 0.000001", false},
+      {frac, "0", "-123456.789012 0.000000999999", false},
+      {frac, "1e-12", "-123456.789011999999 0.000001000001", true},
+      {frac, "1e-12", "-123456.789011999998 0.000001", false},
+      {frac, "1E-9", "-123456.789011999 0.000001001", true},
+      {frac, "0.000000001", "-123456.789011998999 0.000001", false},
+      {"3 4 10", "0.5", "3.5 3.5", true},
+      {"3 4 10", "5e-1", "2.5 4.5000000001", false},
+      {"3 4 10", "1000000", "-999997 1000004", true},
+      {"3 4 10", "1000000", "-999997.000000000001 4", false},
+  };
+  for (const Case& c : cases) {
+    write(test_, c.circle + "\n");
+    run_result r = judge({"--tolerance=" + c.tolerance, test_, result_}, "! " + c.answer + "\n");
+    const std::string where = c.circle + " T=" + c.tolerance + ": ! " + c.answer;
+    EXPECT_EQ(r.exit_code, c.accepted ? 0 : 1) << where << "\n" << r.err;
+    EXPECT_EQ(read(result_).rfind(c.accepted ? "verdict accepted\n" : "verdict wrong-answer\n", 0),
+              0u)
+        << where;
+  }
+}
+
+// Answers with 10 decimals, as the finders send them, a few units of 10^-10
+// from the bounds of random centres: the verdict is that of exact integer
+// arithmetic on the texts.
+TEST_F(CircleJudge, ToleranceAgreesWithExactDecimals) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kAnswers = 40;
+#else
+  constexpr int kAnswers = 300;
+#endif
+  constexpr long long kTolerance = 10000000;  // 0.001 in units of 10^-10
+  std::mt19937_64 gen(71);
+  std::uniform_int_distribution<long long> coordinate(-999999999999, 999999999999);  // millionths
+  std::uniform_int_distribution<long long> offset(-3, 3);
+  // Texts of a count of 10^-10 with exactly 10 decimals.
+  auto text = [](long long units) {
+    const long long a = units < 0 ? -units : units;
+    std::string frac = std::to_string(a % 10000000000);
+    return (units < 0 ? "-" : "") + std::to_string(a / 10000000000) + "." +
+           std::string(10 - frac.size(), '0') + frac;
+  };
+  int accepted = 0;
+  for (int k = 0; k < kAnswers; ++k) {
+    circle::test t;
+    do {
+      t.x = coordinate(gen) / 4;
+      t.y = coordinate(gen) / 4;
+      t.r = std::uniform_int_distribution<long long>(1, 999999999999)(gen);
+    } while (circle::fault(t) != nullptr);
+    write(test_, circle::write(t));
+    long long dx = 0, dy = 0;
+    for (long long* d : {&dx, &dy}) {
+      const int kind = static_cast<int>(gen() % 3);  // near +T, near -T, anywhere inside
+      *d = kind == 2 ? offset(gen) * 1000 : (kind == 0 ? 1 : -1) * kTolerance + offset(gen);
+    }
+    const long long ax = t.x * 10000 + dx, ay = t.y * 10000 + dy;
+    const bool expected = std::max(std::abs(dx), std::abs(dy)) <= kTolerance;
+    accepted += expected;
+    run_result r = judge({test_, result_}, "! " + text(ax) + " " + text(ay) + "\n");
+    ASSERT_EQ(r.exit_code, expected ? 0 : 1) << circle::write(t) << r.err;
+  }
+  EXPECT_GT(accepted, kAnswers / 4);
+  EXPECT_LT(accepted, kAnswers * 3 / 4);
+}
+
+// The message shows the centre exactly as the test holds it, the answer as
+// sent and the error to 12 decimals, so the error can be recomputed from it.
+TEST_F(CircleJudge, VerdictMessage) {
+  write(test_, "-123456.789012 0.000001 200000\n");
+  run_result r = judge({test_, result_}, "! -123456.7880119999 0.00100000000\n");
+  EXPECT_EQ(r.exit_code, 1);
+  const std::string message =
+      "answer -123456.7880119999 0.00100000000, centre -123456.789012 0.000001, error "
+      "0.0010000001 beyond 0.001";
+  EXPECT_EQ(r.err, "circle_judge: wrong-answer: " + message + " (0 queries)\n");
+  EXPECT_EQ(read(result_),
+            "verdict wrong-answer\nqueries 0\nerror 0.0010000001\nmessage " + message + "\n");
+
+  write(test_, "3 4 10\n");
+  r = judge({"--tolerance=1e-9", test_, result_}, "! 3.0000000005 4.000000001\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err,
+            "circle_judge: accepted: answer 3.0000000005 4.000000001, centre 3.000000 4.000000, "
+            "error 0.000000001 within 1e-9 (0 queries)\n");
+  r = judge({test_, result_}, "! 1e300 -inf\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(read(result_).find("\nerror inf\n"), std::string::npos) << read(result_);
+}
+
+// A test outside the circle format is the judge's failure, reported with the
+// validator's own message on one line, before any reply.
+TEST_F(CircleJudge, TestsOutsideTheFormat) {
+  const std::vector<std::string> texts = {
+      "0 5 3\n",                   // the origin outside
+      "0 3 3\n",                   // the origin on the boundary
+      "3 4 5\n",                   // the origin on the boundary, off the axes
+      "0 0 1000000\n",             // a ray leaves at 10^6
+      "-999999.5 0 999999.5000001\n",  // 7 decimals
+      "500000 0 500000.000001\n",  // |centre| + r just at the reach
+      "3 4 0\n",
+      "3 4 -1\n",
+      "3 4\n",
+      "",
+      "3 4 10 5\n",
+      "3 4 inf\n",
+      "nan 4 10\n",
+      "3.5e0 4 10\n",
+      "-0 4 10\n",
+      "03 4 10\n",
+      "+3 4 10\n",
+      "3. 4 10\n",
+      "a b c\n",
+  };
+  for (const std::string& text : texts) {
+    std::string expected;
+    try {
+      circle::parse(text);
+      ADD_FAILURE() << "valid: " << text;
+    } catch (const format_error& e) {
+      expected = e.what();
+    }
+    write(test_, text);
+    std::filesystem::remove(result_);
+    run_result r = judge({test_, result_}, "! 0 5\n");
+    EXPECT_EQ(r.exit_code, 3) << text;
+    EXPECT_EQ(r.out, "") << text;
+    EXPECT_EQ(r.err, "circle_judge: judge-failure: the test " + test_ + ": " + expected + "\n");
+    EXPECT_FALSE(std::filesystem::exists(result_)) << text;
   }
 }
 

@@ -1,9 +1,13 @@
-// The problem-set runner end to end, on tiny test sets written here: the
-// real programs pass; every verdict comes out on purpose from a faulty
-// stand-in program (tests/standins/), and the manifest's expectation is
-// enforced both ways; stress finds, shrinks and saves a failing input;
-// export writes the judges' layout; non-deterministic generators and broken
-// manifests stop the run. Also the line diff of the checks as a unit.
+// The problem-set runner end to end, on tiny test sets written here (in
+// task folders named after the registered tasks, whose checks they use):
+// the real programs pass; every verdict comes out on purpose from a faulty
+// stand-in program (tests/standins/), and the manifest's expectations are
+// enforced both ways, for accepted programs and wrong solutions; stress
+// finds, shrinks and saves a failing input, and shrinks only to inputs on
+// which the reference passes and the program fails the same way; export
+// writes the tests and the models' answers; non-deterministic generators
+// and broken manifests stop the run. Also the line diff of the checks as a
+// unit.
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "checks.h"
+#include "check.h"
 #include "manifest.h"
 #include "support/process.h"
 
@@ -68,23 +72,21 @@ class Runner : public ::testing::Test {
   fs::path dir_, tasks_, report_;
 };
 
-const char* kMexHeader =
-    "time_limit 0.5\nmemory_limit 64\nformat sequence\ncheck mex\n";
-const char* kRoomyMexHeader =
-    "time_limit 5\nmemory_limit 64\nformat sequence\ncheck mex\n";
+const char* kMexHeader = "time_limit 0.5\nmemory_limit 64\nformat sequence\n";
+const char* kRoomyMexHeader = "time_limit 5\nmemory_limit 64\nformat sequence\n";
 const char* kCircleHeader =
-    "time_limit 0.5\nmemory_limit 64\nformat circle\ncheck judge\njudge circle_judge --limit=400\n";
+    "time_limit 0.5\nmemory_limit 64\nformat circle\njudge circle_judge --limit=400\n";
 
 TEST_F(Runner, RealProgramsPassATinySet) {
   manifest("root_report",
-           "time_limit 2\nmemory_limit 256\nformat children_list\ncheck root\n"
+           "time_limit 2\nmemory_limit 256\nformat children_list\n"
            "program root_report\ntest pathtree_maker -n 1 1\ntest pathtree_maker -n 50 2\n");
   manifest("region_split",
-           "time_limit 2\nmemory_limit 256\nformat coloured_tree\ncheck region\n"
+           "time_limit 2\nmemory_limit 256\nformat coloured_tree\n"
            "program region_split\ntest tree_gen -n 1 -shape random -colours 2 1\n"
            "test tree_gen -n 12 -shape random -colours 3 2\ntest tree_gen -n 300 -shape path -colours 2 3\n");
   manifest("queue_rows",
-           "time_limit 2\nmemory_limit 256\nformat queue_script\ncheck model\n"
+           "time_limit 2\nmemory_limit 256\nformat queue_script\n"
            "program queue_rows\ntest script_gen -n 50 -initial 5 -shape mixed 1\n");
   manifest("mex_scan", std::string(kMexHeader) +
                            "program mex_scan\ntest sequence_gen -n 1 -shape random -max 1000 1\n"
@@ -93,7 +95,7 @@ TEST_F(Runner, RealProgramsPassATinySet) {
                               "program circle_seek\nprogram circle_seek_fixed\n"
                               "test circle_gen -n 1 -shape deep 1\n");
   manifest("bitonic_count",
-           "time_limit 2\nmemory_limit 256\nformat sequence\ncheck agree\n"
+           "time_limit 2\nmemory_limit 256\nformat sequence\n"
            "program bitonic_count\nprogram bitonic_enum\n"
            "test sequence_gen -n 12 -shape random -max 1000 1\ntest sequence_gen -n 3000 -shape random -max 1000 2\n"
            "expect bitonic_enum skip\n");
@@ -122,57 +124,88 @@ TEST_F(Runner, RealProgramsPassATinySet) {
 }
 
 TEST_F(Runner, EveryVerdictOnPurposeAndExpectationsHoldBothWays) {
-  struct Case { std::string program, header, verdict, detail; };
+  // A spinner is stopped by its CPU limit, or by the wall clock first when
+  // the machine is busy: TL either way, so either reason may be given.
+  struct Case { std::string program, header, verdict; std::vector<std::string> details; };
   const std::vector<Case> cases = {
-      {"standin_wrong", kMexHeader, "WA", "line 1: expected \"0\", got \"-7\""},
-      {"standin_crash", kMexHeader, "RE", "killed by signal 6 (ABRT)"},
-      {"standin_exit", kMexHeader, "RE", "exit status 3"},
-      {"standin_sleep", kMexHeader, "TL", "of real time"},
-      {"standin_spin", kMexHeader, "TL", "of CPU"},
+      {"standin_wrong", kMexHeader, "WA", {"line 1: expected \"0\", got \"-7\""}},
+      {"standin_crash", kMexHeader, "RE", {"killed by signal 6 (ABRT)"}},
+      {"standin_exit", kMexHeader, "RE", {"exit status 3"}},
+      {"standin_sleep", kMexHeader, "TL", {"of real time"}},
+      {"standin_spin", kMexHeader, "TL", {"of CPU", "of real time"}},
       // Touching 200 MiB takes this machine most of a second in page faults.
-      {"standin_hog", kRoomyMexHeader, "ML", "MiB at the peak"},
-      {"standin_silent_asker", kCircleHeader, "TL", "of real time"},
-      {"standin_chatty_asker", kCircleHeader, "PE", "queries"},
-      {"standin_bad_line", kCircleHeader, "PE", "hello"},
+      {"standin_hog", kRoomyMexHeader, "ML", {"MiB at the peak"}},
+      {"standin_silent_asker", kCircleHeader, "TL", {"of real time"}},
+      {"standin_chatty_asker", kCircleHeader, "PE", {"queries"}},
+      {"standin_bad_line", kCircleHeader, "PE", {"hello"}},
   };
   for (const Case& c : cases) {
     const bool circle = c.header == kCircleHeader;
+    const std::string task = circle ? "circle_seek" : "mex_scan";
     const std::string test = circle ? "test circle_gen -n 1 -shape deep 1\n"
                                     : "test sequence_gen -n 1 -shape equal -max 0 1\n";
-    manifest("t", c.header + "program " + c.program + "\n" + test);
+    manifest(task, c.header + "program " + c.program + "\n" + test);
     run_result r = runner({});
     EXPECT_EQ(r.exit_code, 1) << c.program << "\n" << r.out << r.err;
-    const std::string failure = "t/01 " + c.program + ": " + c.verdict + ", expected OK";
+    const std::string failure = task + "/01 " + c.program + ": " + c.verdict + ", expected OK";
     EXPECT_NE(r.out.find(failure), std::string::npos) << failure << "\n" << r.out;
-    EXPECT_NE(r.out.find(c.detail), std::string::npos) << c.detail << "\n" << r.out;
+    bool explained = false;
+    for (const std::string& d : c.details) explained = explained || r.out.find(d) != std::string::npos;
+    EXPECT_TRUE(explained) << c.details[0] << "\n" << r.out;
     EXPECT_NE(r.out.find("  regenerate: "), std::string::npos) << r.out;
 
-    manifest("t", c.header + "program " + c.program + "\n" + test + "expect " + c.program + " " +
-                      c.verdict + "\n");
+    manifest(task, c.header + "program " + c.program + "\n" + test + "expect " + c.program + " " +
+                       c.verdict + "\n");
     r = runner({});
     EXPECT_EQ(r.exit_code, 0) << c.program << "\n" << r.out << r.err;
   }
 }
 
 TEST_F(Runner, AnExpectedFailureThatPassesFailsTheRun) {
-  manifest("t", std::string(kMexHeader) +
-                    "program mex_scan\ntest sequence_gen -n 5 -shape random -max 1000 1\nexpect mex_scan TL\n");
+  manifest("mex_scan", std::string(kMexHeader) +
+                           "program mex_scan\ntest sequence_gen -n 5 -shape random -max 1000 1\n"
+                           "expect mex_scan TL\n");
   run_result r = runner({});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.out.find("t/01 mex_scan: OK, expected TL: the manifest no longer holds"),
+  EXPECT_NE(r.out.find("mex_scan/01 mex_scan: OK, expected TL: the manifest no longer holds"),
             std::string::npos)
       << r.out;
 }
 
+TEST_F(Runner, WrongSolutionsMustFailAsDeclared) {
+  const std::string tests =
+      "test sequence_gen -n 1 -shape equal -max 0 1\ntest sequence_gen -n 6 -shape small 2\n";
+  struct Case { std::string wrong_line; int exit_code; std::string message; };
+  const std::vector<Case> cases = {
+      // Killed as declared, on every test: the table says by which first.
+      {"wrong WA standin_wrong\n", 0, "first killed by mex_scan/01"},
+      // Only the small test kills it; OK on the other is allowed.
+      {"wrong RE standin_fails_small 2 mex_scan\n", 0, "first killed by mex_scan/01"},
+      // A right program declared wrong survives every test: the set is too weak.
+      {"wrong WA standin_fails_small 0 mex_scan\n", 1,
+       "mex_scan standin_fails_small 0 mex_scan: a wrong solution that must get WA got it on none "
+       "of the 2 tests: the test set lets it pass"},
+      // Killed, but not the way it was declared.
+      {"wrong TL standin_wrong\n", 1, "mex_scan/01 standin_wrong: WA, expected OK or TL"},
+  };
+  for (const Case& c : cases) {
+    manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\n" + c.wrong_line + tests);
+    const run_result r = runner({});
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.wrong_line << r.out << r.err;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.message << "\n" << r.out;
+  }
+}
+
 TEST_F(Runner, StressFindsShrinksAndSavesAFailingInput) {
-  manifest("t", std::string(kMexHeader) +
-                    "program mex_scan\nprogram standin_wrong\ntest sequence_gen -n 1 -shape random -max 1000 1\n"
-                    "stress sequence_gen -n 9 -shape small\n");
-  run_result r = runner({"--stress", "t", "--seconds", "20"});
+  manifest("mex_scan", std::string(kMexHeader) +
+                           "program mex_scan\nprogram standin_wrong\n"
+                           "test sequence_gen -n 1 -shape random -max 1000 1\n"
+                           "stress sequence_gen -n 9 -shape small\n");
+  run_result r = runner({"--stress", "mex_scan", "--seconds", "20"});
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-  EXPECT_NE(r.out.find("stress t: standin_wrong gets WA on random test 1"), std::string::npos)
+  EXPECT_NE(r.out.find("stress mex_scan: standin_wrong gets WA on random test 1"), std::string::npos)
       << r.out;
-  const fs::path saved = report_ / "stress-t.txt";
+  const fs::path saved = report_ / "stress-mex_scan.txt";
   ASSERT_TRUE(fs::exists(saved)) << r.out;
   // Fewer values fail as well, down to a single one.
   std::istringstream tokens(slurp_file(saved));
@@ -188,35 +221,71 @@ TEST_F(Runner, StressFindsShrinksAndSavesAFailingInput) {
   EXPECT_EQ(again.out, "-7\n") << reproduce;
 }
 
-TEST_F(Runner, StressWithoutADisagreementEndsWhenTheTimeIsUp) {
-  // standin_wrong fails every test, but only mex_scan's failures count.
-  manifest("t", std::string(kMexHeader) +
-                    "program mex_scan\nprogram standin_wrong\n"
-                    "test sequence_gen -n 1 -shape random -max 1000 1\n"
-                    "stress sequence_gen -n 9 -shape small\nstress sequence_gen -n 5 -shape random -max 1000\n");
-  run_result r = runner({"--stress", "t", "mex_scan", "--seconds", "1"});
-  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("random tests in 1 s, mex_scan passed"), std::string::npos) << r.out;
-  r = runner({"--stress", "t", "mex_scn", "--seconds", "1"});
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_NE(r.err.find("mex_scn is not a program of t"), std::string::npos) << r.err;
+TEST_F(Runner, ShrinkingKeepsOnlyInputsThatFailTheSameWayWhileTheReferencePasses) {
+  // standin_fails_small aborts on at most 3 tokens (n <= 2 values): below
+  // that the shrinker must stop, at n = 3, whichever program it is.
+  struct Case { std::string programs, failing, verdict; };
+  const std::vector<Case> cases = {
+      // The reference crashes on small inputs: they prove nothing.
+      {"program standin_fails_small 3 mex_scan\nprogram standin_wrong\n", "standin_wrong", "WA"},
+      // The failing program fails small inputs another way (RE, not WA).
+      {"program mex_scan\nprogram standin_fails_small 3 standin_wrong\n",
+       "standin_fails_small 3 standin_wrong", "WA"},
+  };
+  for (const Case& c : cases) {
+    manifest("mex_scan", std::string(kMexHeader) + c.programs +
+                             "test sequence_gen -n 5 -shape small 1\n"
+                             "stress sequence_gen -n 9 -shape small\n");
+    const run_result r = runner({"--stress", "mex_scan", "--seconds", "20"});
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find(c.failing + " gets " + c.verdict + " on random test 1"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("smallest failing input found (" + c.verdict), std::string::npos) << r.out;
+    std::istringstream tokens(slurp_file(report_ / "stress-mex_scan.txt"));
+    long long n = -1;
+    tokens >> n;
+    EXPECT_EQ(n, 3) << c.programs << r.out;
+  }
 }
 
-TEST_F(Runner, ExportWritesTestsAndAnswersInTheJudgesLayout) {
-  manifest("t", std::string(kMexHeader) +
-                    "program mex_scan\ntest sequence_gen -n 3 -shape small 1\n"
-                    "test sequence_gen -n 20 -shape small 2\n");
+TEST_F(Runner, StressWithoutADisagreementEndsWhenTheTimeIsUp) {
+  // standin_wrong fails every test, but only mex_scan's failures count:
+  // named, or as the only accepted program beside a wrong solution.
+  const std::string header = std::string(kMexHeader) + "program mex_scan\n";
+  const std::string tests =
+      "test sequence_gen -n 1 -shape random -max 1000 1\n"
+      "stress sequence_gen -n 9 -shape small\nstress sequence_gen -n 5 -shape random -max 1000\n";
+  manifest("mex_scan", header + "program standin_wrong\n" + tests);
+  run_result r = runner({"--stress", "mex_scan", "mex_scan", "--seconds", "1"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("random tests in 1 s, mex_scan passed"), std::string::npos) << r.out;
+  r = runner({"--stress", "mex_scan", "mex_scn", "--seconds", "1"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("mex_scn is not a program of mex_scan"), std::string::npos) << r.err;
+  manifest("mex_scan", header + "wrong WA standin_wrong\n" + tests);
+  r = runner({"--stress", "mex_scan", "--seconds", "1"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("random tests in 1 s, mex_scan passed"), std::string::npos) << r.out;
+}
+
+TEST_F(Runner, ExportWritesTestsAndTheModelsAnswers) {
+  // The answers come from the task's model, so they are there even when no
+  // program passes.
+  manifest("mex_scan", std::string(kMexHeader) +
+                           "program standin_wrong\ntest sequence_gen -n 3 -shape small 1\n"
+                           "expect standin_wrong WA\ntest sequence_gen -n 20 -shape small 2\n"
+                           "expect standin_wrong WA\n");
   const fs::path out = dir_ / "export";
   run_result r = runner({"--export", out.string()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   for (const char* number : {"01", "02"}) {
-    const std::string test = slurp_file(out / "t" / number);
-    const std::string answer = slurp_file(out / "t" / (std::string(number) + ".a"));
+    const std::string test = slurp_file(out / "mex_scan" / number);
+    const std::string answer = slurp_file(out / "mex_scan" / (std::string(number) + ".a"));
     ASSERT_FALSE(test.empty());
     run_result m = run_program(program_path("mex_scan"), {}, {.input = test});
     EXPECT_EQ(m.out, answer) << number;
   }
-  EXPECT_FALSE(fs::exists(out / "t" / "03"));
+  EXPECT_FALSE(fs::exists(out / "mex_scan" / "03"));
 }
 
 TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
@@ -227,35 +296,44 @@ TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
   fs::create_symlink(program_path("mex_scan"), bin / "mex_scan");
   std::ofstream(bin / "pid_gen") << "#!/bin/sh\necho 1\necho $$\n";
   fs::permissions(bin / "pid_gen", fs::perms::owner_all);
-  manifest("t", std::string(kMexHeader) + "program mex_scan\ntest pid_gen 1\n");
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest pid_gen 1\n");
   run_result r = runner({"--bin", bin.string()});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   r = runner({"--bin", bin.string(), "--check-deterministic"});
   EXPECT_EQ(r.exit_code, 2);
-  EXPECT_NE(r.err.find("t/01: the generator is not deterministic"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("mex_scan/01: the generator is not deterministic"), std::string::npos) << r.err;
 }
 
 TEST_F(Runner, BrokenManifestsStopTheRun) {
-  struct Case { std::string text, message; };
+  struct Case { std::string task, text, message; };
+  const std::string mex = std::string(kMexHeader) + "program mex_scan\n";
   const std::vector<Case> cases = {
-      {"time_limit 0\n", ":1: time_limit must be a positive number of seconds"},
-      {"memory_limit 1.5\n", ":1: memory_limit must be a positive whole number of MiB"},
-      {"colour red\n", ":1: unknown entry 'colour'"},
-      {"format sequence\nexpect mex_scan TL\n", ":2: 'expect' must follow a test"},
-      {std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 1 1\nexpect other TL\n",
-       ":7: 'other' is not a program of this task"},
-      {std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 1 1\nexpect mex_scan XX\n",
-       ":7: unknown verdict 'XX'"},
-      {"time_limit 1\nmemory_limit 1\nformat sequence\ncheck mex\nprogram mex_scan\n", ": no test"},
-      {"time_limit 1\nmemory_limit 1\nformat sequence\ncheck mex\ntest x\n", ": no program"},
-      {"time_limit 1\nmemory_limit 1\nformat tree\ncheck mex\nprogram p\ntest x\n", ": unknown format tree"},
-      {"time_limit 1\nmemory_limit 1\nformat sequence\ncheck all\nprogram p\ntest x\n", ": unknown check all"},
-      {std::string(kMexHeader) + "program mex_scan\ntest no_such_gen 1\n", "cannot run"},
-      {std::string(kMexHeader) + "program mex_scan\ntest tree_gen -n 3 -shape path -colours 2 1\n",
-       "t/01: not a valid test"},
+      {"mex_scan", "time_limit 0\n", ":1: time_limit must be a positive number of seconds"},
+      {"mex_scan", "memory_limit 1.5\n", ":1: memory_limit must be a positive whole number of MiB"},
+      {"mex_scan", "colour red\n", ":1: unknown entry 'colour'"},
+      {"mex_scan", "check mex\n", ":1: unknown entry 'check'"},
+      {"mex_scan", "format sequence\nexpect mex_scan TL\n", ":2: 'expect' must follow a test"},
+      {"mex_scan", mex + "test sequence_gen -n 1 1\nexpect other TL\n",
+       ":6: 'other' is not a program of this task"},
+      {"mex_scan", mex + "test sequence_gen -n 1 1\nexpect mex_scan XX\n", ":6: unknown verdict 'XX'"},
+      {"mex_scan", mex + "program mex_scan\n", ":5: 'mex_scan' is listed twice"},
+      {"mex_scan", mex + "wrong OK standin_wrong\n", ":5: a wrong solution must fail with WA"},
+      {"mex_scan", mex + "wrong WA\n", ":5: 'wrong' takes a verdict and a command"},
+      {"mex_scan", std::string(kMexHeader) + "wrong WA standin_wrong\n",
+       ":4: the first solution listed must be an accepted 'program'"},
+      {"mex_scan", "time_limit 1\nmemory_limit 1\nformat sequence\nprogram mex_scan\n", ": no test"},
+      {"mex_scan", "time_limit 1\nmemory_limit 1\nformat sequence\ntest x\n", ": no program"},
+      {"mex_scan", "time_limit 1\nmemory_limit 1\nformat tree\nprogram p\ntest x\n", ": unknown format tree"},
+      {"mex_scan", mex + "judge circle_judge\ntest x\n", "a judge goes with an interactive task, and only there"},
+      {"circle_seek", "time_limit 1\nmemory_limit 1\nformat circle\nprogram circle_seek\ntest x\n",
+       "the circle task needs a judge line"},
+      {"no_such_task", mex + "test x\n", "no task 'no_such_task' is registered"},
+      {"mex_scan", mex + "test no_such_gen 1\n", "cannot run"},
+      {"mex_scan", mex + "test tree_gen -n 3 -shape path -colours 2 1\n", "mex_scan/01: not a valid test"},
   };
   for (const Case& c : cases) {
-    manifest("t", c.text);
+    fs::remove_all(tasks_);
+    manifest(c.task, c.text);
     run_result r = runner({});
     EXPECT_EQ(r.exit_code, 2) << c.text;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << "\n" << r.err;
@@ -264,6 +342,7 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
 }
 
 TEST(RunnerChecks, FirstDifference) {
+  using runner::first_difference;
   struct Case { std::string expected, got; std::optional<std::string> difference; };
   const std::vector<Case> cases = {
       {"1\n2\n", "1\n2\n", std::nullopt},

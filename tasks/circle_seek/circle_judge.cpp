@@ -3,9 +3,14 @@
 //
 //   circle_judge [--limit=N] [--tolerance=T] INPUT [RESULT]
 //
-// INPUT holds the hidden circle: centre x, centre y, radius (> 0), as decimal
-// numbers. The judge reads the program's lines on standard input and answers
-// on standard output, one flushed word per query:
+// INPUT holds the hidden circle in the circle format (tools/formats/circle.h):
+// centre x, centre y and radius, exact decimals with at most 6 digits after
+// the point, the origin strictly inside and |centre| + r < 1000000. It is read
+// through that format's validator; a test outside it is the judge's failure
+// (exit 3) with the validator's one-line message.
+//
+// The judge reads the program's lines on standard input and answers on
+// standard output, one flushed word per query:
 //   "? x y\n"   -> "YES" when (x, y) lies strictly inside the circle, else "NO"
 //   "! cx cy\n" -> the answer; the judge then gives its verdict and ends.
 // A line is exactly the mark, a space, a number, a space, a number and "\n"
@@ -14,24 +19,53 @@
 // first query too many, so a program that never stops asking cannot keep the
 // judge; one that exits or closes its output ends it with end of input. A
 // program that stays alive but silent is left to the runner's time limit.
+// Queries are decided in long double on the centre and radius rounded to
+// nearest (exact to about 10^-13 at the boundary).
+//
+// The answer, per coordinate. T is a decimal (digits, optionally a point and
+// digits, optionally an exponent: "0.001", "1e-9") that is a multiple of
+// 10^-12 and at most 1000000; c is the centre coordinate, exact in millionths.
+// The bounds c - T and c + T are exact decimals; each is rounded to the nearest
+// long double (an exact integer count of 10^-12 divided by 10^12, one
+// correctly rounded division), giving lo and hi. The answer coordinate a,
+// strtold's value of its text (also rounded to nearest), is accepted when
+// lo <= a <= hi. Rounding to nearest is monotone, so every answer text whose
+// exact value lies in [c - T, c + T] is accepted, the bounds themselves
+// included. Beyond them, two texts can parse alike only when they are closer
+// than a long double's unit in the last place, below 10^-12 for all values
+// up to 2^24 (and |c| + T < 2^21 here): so an answer with at most 12 digits
+// after the point is accepted exactly when |text - c| <= T as decimals. Text
+// with more digits is decided on its rounded value, which can be accepted when
+// it is within about 10^-13 beyond a bound. Comparing |a - c| with T in long
+// double instead would reject about half the answers at exactly c +- T: 3.001
+// and 0.001 round differently, and the difference of rounded values is not T.
 //
 // Verdict, on one line of standard error and, when RESULT is named, in the
 // RESULT file (format in tools/interact/interact.h):
-//   0 accepted            both |cx - x| and |cy - y| at most T (default 0.001)
+//   0 accepted            both coordinates accepted as above (default T 0.001)
 //   1 wrong-answer        otherwise (infinite or NaN coordinates included)
 //   2 protocol-violation  malformed line, too many queries, end of input first
-//   3 judge-failure       bad command line, unreadable INPUT, RESULT not writable
+//   3 judge-failure       bad command line, unreadable or invalid INPUT,
+//                         RESULT not writable
+// The verdict message shows the answer's text as sent, the centre exactly
+// (6 decimals) and the error, the larger of |a - c| over the two coordinates
+// (NaN when either is NaN), computed in long double. It is written to 12
+// decimals without trailing zeros, or with 12 significant digits from 10^7
+// up. The roundings of a, c and their difference move it by less than
+// 3 * 10^-13 within 10^6 of the centre, so for an answer with at most 12
+// decimals there it is the exact decimal difference.
 //
 // Time O(1) per line; memory one line. SIGPIPE is ignored, so a program that
 // exits early costs the judge nothing but a failed write. Tested by
 // tests/circle_judge_test.cpp and, through the runner, tests/circle_interact_test.cpp.
 #include <signal.h>
 
+#include <cassert>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -39,9 +73,13 @@
 #include <string>
 #include <vector>
 
+#include "circle.h"
+
 namespace {
 
 constexpr std::size_t kMaxLine = 4096;
+constexpr long long kPico = 1000000000000;        // units of 10^-12 in a whole number
+constexpr long long kMaxTolerance = kPico * 1000000;  // 10^6, in units of 10^-12
 
 enum verdict { accepted = 0, wrong_answer = 1, protocol_violation = 2, judge_failure = 3 };
 
@@ -55,10 +93,6 @@ const char* verdict_word(verdict v) {
   return "";
 }
 
-struct circle {
-  long double x, y, r;
-};
-
 // A whole token as strtold reads it: no leading space, nothing left over.
 std::optional<long double> parse_number(const std::string& s) {
   if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return std::nullopt;
@@ -67,6 +101,84 @@ std::optional<long double> parse_number(const std::string& s) {
   long double v = std::strtold(s.c_str(), &end);
   if (end != s.c_str() + s.size()) return std::nullopt;
   return v;
+}
+
+// The exact value of a tolerance text in units of 10^-12: digits, optionally
+// '.' and digits, optionally 'e' or 'E', a sign and 1 to 3 digits. Nothing
+// when the text is not of that form, not a multiple of 10^-12 or above 10^6.
+std::optional<long long> parse_tolerance(const std::string& s) {
+  auto digit = [&](std::size_t i) {
+    return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]));
+  };
+  std::string digits;  // the significand's digits; value = digits * 10^exponent
+  long exponent = 0;
+  std::size_t i = 0;
+  while (digit(i)) digits += s[i++];
+  if (digits.empty()) return std::nullopt;
+  if (i < s.size() && s[i] == '.') {
+    if (!digit(++i)) return std::nullopt;
+    for (; digit(i); ++i, --exponent) digits += s[i];
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    const bool minus = ++i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    const std::size_t first = i;
+    long e = 0;
+    for (; digit(i) && i - first < 3; ++i) e = e * 10 + (s[i] - '0');
+    if (i == first) return std::nullopt;
+    exponent += minus ? -e : e;
+  }
+  if (i != s.size()) return std::nullopt;
+  digits.erase(0, digits.find_first_not_of('0'));  // npos erases all: the value 0
+  for (long shift = exponent + 12; shift != 0 && !digits.empty(); shift += shift < 0 ? 1 : -1) {
+    if (shift > 0) {
+      if (digits.size() > 19) return std::nullopt;  // above 10^18 units already
+      digits += '0';
+    } else {
+      if (digits.back() != '0') return std::nullopt;  // finer than 10^-12
+      digits.pop_back();
+    }
+  }
+  if (digits.size() > 19) return std::nullopt;
+  const unsigned long long units = digits.empty() ? 0 : std::stoull(digits);
+  if (units > static_cast<unsigned long long>(kMaxTolerance)) return std::nullopt;
+  return static_cast<long long>(units);
+}
+
+// The answers accepted in one coordinate: [lo, hi] around a centre coordinate
+// given in millionths, for a tolerance in units of 10^-12 (header comment).
+struct accepted_range {
+  long double lo, hi;
+};
+
+accepted_range range_around(long long millionths, long long tolerance) {
+  assert(0 <= tolerance && tolerance <= kMaxTolerance);
+  assert(-kPico < millionths && millionths < kPico);  // |coordinate| < 10^6
+  // |millionths| < 10^12 and tolerance <= 10^18, so both bounds stay below
+  // 2.1 * 10^18 < 2^63 in magnitude and convert to long double exactly.
+  const long long centre = millionths * (kPico / circle::unit);
+  const long double scale = static_cast<long double>(kPico);
+  return {static_cast<long double>(centre - tolerance) / scale,
+          static_cast<long double>(centre + tolerance) / scale};
+}
+
+// The nearest long double to a number of millionths.
+long double from_millionths(long long v) {
+  return static_cast<long double>(v) / static_cast<long double>(circle::unit);
+}
+
+// The error as the verdict shows it (header comment).
+std::string error_text(long double e) {
+  char buffer[64];
+  if (!std::isfinite(e) || e >= 1e7L) {
+    std::snprintf(buffer, sizeof buffer, "%.12Lg", e);
+    return std::isnan(e) ? "nan" : buffer;
+  }
+  std::snprintf(buffer, sizeof buffer, "%.12Lf", e);
+  std::string s = buffer;
+  s.erase(s.find_last_not_of('0') + 1);
+  if (s.back() == '.') s.pop_back();
+  return s;
 }
 
 struct judge {
@@ -79,13 +191,7 @@ struct judge {
               << " queries)\n";
     if (result != nullptr) {
       std::fprintf(result, "verdict %s\nqueries %ld\n", verdict_word(v), queries);
-      if (error) {
-        if (std::isnan(*error)) {
-          std::fputs("error nan\n", result);
-        } else {
-          std::fprintf(result, "error %.6Lg\n", *error);
-        }
-      }
+      if (error) std::fprintf(result, "error %s\n", error_text(*error).c_str());
       std::fprintf(result, "message %s\n", message.c_str());
       if (std::fclose(result) != 0) {
         std::cerr << "circle_judge: cannot write the result file\n";
@@ -102,17 +208,22 @@ struct judge {
   std::exit(judge_failure);
 }
 
-circle read_test(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) usage_failure("cannot open the test " + path);
-  std::string a, b, c, extra;
-  in >> a >> b >> c;
-  auto x = parse_number(a), y = parse_number(b), r = parse_number(c);
-  if (!x || !y || !r || !std::isfinite(*x) || !std::isfinite(*y) || !std::isfinite(*r) ||
-      !(*r > 0) || (in >> extra)) {
-    usage_failure("the test " + path + " is not three finite numbers x y r with r > 0");
+[[noreturn]] void test_failure(const std::string& path, const std::string& message) {
+  std::cerr << "circle_judge: judge-failure: the test " << path << ": " << message << "\n";
+  std::exit(judge_failure);
+}
+
+circle::test read_test(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) test_failure(path, "cannot open it");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) test_failure(path, "cannot read it");
+  try {
+    return circle::parse(text.str());
+  } catch (const format_error& e) {
+    test_failure(path, e.what());
   }
-  return {*x, *y, *r};
 }
 
 // Reads one line without its "\n". Returns false at end of input before any
@@ -158,7 +269,7 @@ bool parse_line(const std::string& line, long double& a, long double& b) {
 int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   long limit = 400;
-  long double tolerance = *parse_number("0.001");
+  std::string tolerance_text = "0.001";
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -182,17 +293,22 @@ int main(int argc, char** argv) {
       }
       limit = static_cast<long>(*v);
     } else if (flag("--tolerance")) {
-      auto v = parse_number(value);
-      if (!v || !(*v >= 0) || !std::isfinite(*v)) usage_failure("--tolerance needs a number >= 0");
-      tolerance = *v;
+      tolerance_text = value;
     } else if (arg.rfind("--", 0) == 0) {
       usage_failure("unknown option " + arg);
     } else {
       paths.push_back(arg);
     }
   }
+  const std::optional<long long> tolerance = parse_tolerance(tolerance_text);
+  if (!tolerance) {
+    usage_failure("--tolerance needs a decimal from 0 to 1000000 in steps of 10^-12, not " +
+                  tolerance_text);
+  }
   if (paths.empty() || paths.size() > 2) usage_failure("expected INPUT [RESULT]");
-  const circle hidden = read_test(paths[0]);
+  const circle::test hidden = read_test(paths[0]);
+  const long double cx = from_millionths(hidden.x), cy = from_millionths(hidden.y),
+                    r = from_millionths(hidden.r);
 
   judge j;
   if (paths.size() == 2) {
@@ -212,17 +328,20 @@ int main(int argc, char** argv) {
       j.finish(protocol_violation, "more than " + std::to_string(limit) + " queries");
     }
     ++j.queries;
-    const long double ux = x - hidden.x, uy = y - hidden.y;
-    std::fputs(ux * ux + uy * uy < hidden.r * hidden.r ? "YES\n" : "NO\n", stdout);
+    const long double ux = x - cx, uy = y - cy;
+    std::fputs(ux * ux + uy * uy < r * r ? "YES\n" : "NO\n", stdout);
     std::fflush(stdout);  // a failed write (the program is gone) shows as end of input
   }
 
-  const long double ex = std::fabs(x - hidden.x), ey = std::fabs(y - hidden.y);
+  const accepted_range rx = range_around(hidden.x, *tolerance),
+                       ry = range_around(hidden.y, *tolerance);
+  const bool inside = rx.lo <= x && x <= rx.hi && ry.lo <= y && y <= ry.hi;  // false on NaN
+  const long double ex = std::fabs(x - cx), ey = std::fabs(y - cy);
   const long double error = std::isnan(ex) || ex > ey ? ex : ey;  // NaN wins, unlike fmax
-  const bool inside = ex <= tolerance && ey <= tolerance;
-  std::ostringstream message;
-  message << "answer " << line.substr(2) << ", centre " << static_cast<double>(hidden.x) << " "
-          << static_cast<double>(hidden.y) << ", error " << static_cast<double>(error)
-          << (inside ? " within " : " beyond ") << static_cast<double>(tolerance);
-  j.finish(inside ? accepted : wrong_answer, message.str(), error);
+  const std::string centre = circle::write(hidden);  // "x y r\n", exact
+  const std::string message = "answer " + line.substr(2) + ", centre " +
+                              centre.substr(0, centre.find(' ', centre.find(' ') + 1)) +
+                              ", error " + error_text(error) + (inside ? " within " : " beyond ") +
+                              tolerance_text;
+  j.finish(inside ? accepted : wrong_answer, message, error);
 }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace runner {
+
 std::string join_words(const std::vector<std::string>& command) {
   std::string text;
   for (const std::string& word : command) {
@@ -37,6 +39,14 @@ task_manifest read_manifest(const std::filesystem::path& path) {
   m.name = path.parent_path().filename().string();
   m.path = path;
   reader r{path};
+  auto add_program = [&](std::vector<std::string> command, std::optional<verdict> must_fail) {
+    const std::string label = join_words(command);
+    for (const program& p : m.programs) {
+      if (p.label == label) r.error("'" + label + "' is listed twice");
+    }
+    if (m.programs.empty() && must_fail) r.error("the first solution listed must be an accepted 'program'");
+    m.programs.push_back({label, std::move(command), must_fail});
+  };
   std::string text;
   while (std::getline(in, text)) {
     ++r.line;
@@ -68,12 +78,17 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       }
     } else if (key == "format") {
       m.format = single();
-    } else if (key == "check") {
-      m.check = single();
     } else if (key == "judge") {
       m.judge = command();
     } else if (key == "program") {
-      m.programs.push_back(command());
+      add_program(command(), std::nullopt);
+    } else if (key == "wrong") {
+      if (rest.size() < 2) r.error("'wrong' takes a verdict and a command");
+      const std::optional<verdict> v = parse_expected_verdict(rest[0]);
+      if (!v || *v == verdict::OK || *v == verdict::skip) {
+        r.error("a wrong solution must fail with WA, PE, TL, ML or RE, not '" + rest[0] + "'");
+      }
+      add_program({rest.begin() + 1, rest.end()}, v);
     } else if (key == "test") {
       m.tests.push_back({command(), {}, r.line});
     } else if (key == "stress") {
@@ -84,11 +99,11 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       std::optional<verdict> v = parse_expected_verdict(rest.back());
       if (!v) r.error("unknown verdict '" + rest.back() + "'");
       rest.pop_back();
-      std::string label = join_words(rest);
-      bool known = false;
-      for (const auto& p : m.programs) known = known || join_words(p) == label;
-      if (!known) r.error("'" + label + "' is not a program of this task");
-      m.tests.back().expect[label] = *v;
+      const std::string label = join_words(rest);
+      std::size_t p = 0;
+      while (p < m.programs.size() && m.programs[p].label != label) ++p;
+      if (p == m.programs.size()) r.error("'" + label + "' is not a program of this task");
+      m.tests.back().expect[p] = *v;
     } else {
       r.error("unknown entry '" + key + "'");
     }
@@ -97,9 +112,9 @@ task_manifest read_manifest(const std::filesystem::path& path) {
   if (m.time_limit == 0) r.error("no time_limit");
   if (m.memory_limit_mib == 0) r.error("no memory_limit");
   if (m.format.empty()) r.error("no format");
-  if (m.check.empty()) r.error("no check");
   if (m.programs.empty()) r.error("no program");
   if (m.tests.empty()) r.error("no test");
-  if ((m.check == "judge") != !m.judge.empty()) r.error("a judge goes with 'check judge', and only there");
   return m;
 }
+
+}  // namespace runner

@@ -6,6 +6,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "expectations.h"
+
+namespace runner {
+
 namespace {
 
 std::string fixed(double v, const char* unit) {
@@ -46,6 +50,7 @@ cells cells_of(const program_row& r) {
   for (auto [v, count] : r.expected_failures) {
     notes.push_back(std::to_string(count) + " " + verdict_name(v) + " as expected");
   }
+  if (!r.first_failed_test.empty()) notes.push_back("first killed by " + r.first_failed_test);
   if (r.skipped > 0) notes.push_back(std::to_string(r.skipped) + " skipped");
   for (const std::string& note : notes) {
     if (!c.notes.empty()) c.notes += ", ";
@@ -74,17 +79,20 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
   for (std::size_t p = 0; p < task.programs.size(); ++p) {
     program_row row;
     row.task = task.name;
-    row.program = join_words(task.programs[p]);
+    row.program = task.programs[p].label;
     for (std::size_t i = 0; i < outcome.tests.size(); ++i) {
       const run_result& r = outcome.runs[i][p];
-      const verdict expected = expected_verdict(task, i, p);
       if (r.v == verdict::skip) {
         ++row.skipped;
         continue;
       }
       ++row.run;
-      if (r.v == expected) ++row.passed;
-      if (r.v == expected && r.v != verdict::OK) ++row.expected_failures[r.v];
+      const bool ok = allowed(task, i, p, r.v);
+      if (ok) ++row.passed;
+      if (ok && r.v != verdict::OK) ++row.expected_failures[r.v];
+      if (task.programs[p].must_fail == r.v && row.first_failed_test.empty()) {
+        row.first_failed_test = outcome.tests[i].name;
+      }
       if (r.v != verdict::OK) continue;
       if (row.worst_test.empty() || r.cpu_seconds > row.worst_cpu) {
         row.worst_cpu = r.cpu_seconds;
@@ -166,3 +174,5 @@ void write_report(const std::filesystem::path& dir, const std::vector<program_ro
   }
   if (!md.flush()) throw std::runtime_error("cannot write the report in " + dir.string());
 }
+
+}  // namespace runner

@@ -13,12 +13,15 @@
 #include "manifest.h"
 #include "verify.h"
 
+namespace runner {
+
 struct program_row {
   std::string task, program;
-  int passed = 0;    // runs whose verdict is the expected one
+  int passed = 0;    // runs whose verdict the manifest allows
   int run = 0;       // runs made: the tests not skipped for this program
   int skipped = 0;
   std::map<verdict, int> expected_failures;  // of `passed`: not OK, as the manifest expects
+  std::string first_failed_test;  // of a wrong solution: the first test that killed it
   // The slowest accepted run: its CPU and real time, and its test.
   double worst_cpu = 0, worst_wall = 0;
   std::string worst_test;
@@ -36,3 +39,5 @@ void print_table(std::ostream& out, const std::vector<program_row>& rows);
 // program, `dir`/<task>.<program>.svg, for programs with sized runs.
 void write_report(const std::filesystem::path& dir, const std::vector<program_row>& rows,
                   const std::vector<std::string>& failures);
+
+}  // namespace runner

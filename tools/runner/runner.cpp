@@ -5,12 +5,13 @@
 //          [--export DIR]
 //   runner --stress TASK [PROGRAM...] [--seconds S] [--tasks DIR] [--bin DIR] [--report DIR]
 //
-// For every task (each DIR/<task>/task.txt manifest, or only the TASKs named) it
-// generates the tests, runs every program on them, checks every answer and
-// prints one verdict table; the flags override the manifests' limits. Exit
-// status 0 when every run got the verdict its manifest expects, 1 when one
-// did not (each such run is listed with the command that regenerates its
-// test), 2 on a usage error or when a test cannot be made.
+// For every task (each DIR/<task>/task.txt manifest, or only the TASKs
+// named) it generates the tests, runs every program on them, checks every
+// answer with the task's check (check.h) and prints one verdict table; the
+// flags override the manifests' limits. Exit status 0 when every run got the
+// verdict its manifest expects (expectations.h), 1 when one did not (each
+// such run is listed with the command that regenerates its test), 2 on a
+// usage error or when a test cannot be made.
 //   --check-deterministic  generates every test twice; any difference fails
 //   --export DIR           writes the tests and answers as DIR/<task>/01,
 //                          01.a, 02, 02.a, ... (as judges load them)
@@ -19,9 +20,9 @@
 //   --stress TASK          random small tests (the manifest's stress lines)
 //                          until a run fails or --seconds (default 10) pass;
 //                          then the smallest failing input found and the
-//                          command that reproduces it. Named PROGRAMs: only
-//                          their failures count (all programs still run, so
-//                          the first one listed still gives agree's answer)
+//                          command that reproduces it (stress.h). Only the
+//                          accepted programs' failures count, or only the
+//                          named PROGRAMs'
 // Defaults: tasks from ./tasks, programs from the runner's own folder, jobs
 // = the number of cores.
 //
@@ -29,22 +30,25 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
-#include "checks.h"
+#include "check.h"
+#include "expectations.h"
 #include "manifest.h"
 #include "process.h"
 #include "report.h"
+#include "stress.h"
 #include "test_formats.h"
 #include "verify.h"
 
 namespace fs = std::filesystem;
+using namespace runner;
 
 namespace {
 
@@ -113,37 +117,43 @@ options parse_options(int argc, char** argv) {
   }
   if (o.bin.empty()) o.bin = fs::proximate(fs::read_symlink("/proc/self/exe").parent_path());
   if (o.report.empty()) o.report = o.bin.parent_path() / "report";
-
+  o.s.bin = o.bin;
   return o;
 }
 
-std::vector<task_manifest> load_tasks(const options& o) {
-  std::vector<fs::path> paths;
+// A task as the runner works with it: its manifest and its check, made once.
+struct task {
+  task_manifest manifest;
+  std::unique_ptr<check> c;
+};
+
+std::vector<task> load_tasks(const options& o) {
   if (!fs::is_directory(o.tasks)) throw std::runtime_error("no task folder " + o.tasks.string());
+  std::vector<fs::path> paths;
   for (const auto& entry : fs::directory_iterator(o.tasks)) {
     if (fs::exists(entry.path() / "task.txt")) paths.push_back(entry.path() / "task.txt");
   }
   std::sort(paths.begin(), paths.end());
-  const std::vector<std::string> wanted =
-      o.stress ? std::vector<std::string>{*o.stress} : o.only;
-  std::vector<task_manifest> tasks;
+  const std::vector<std::string> wanted = o.stress ? std::vector<std::string>{*o.stress} : o.only;
+  std::vector<task> tasks;
   for (const fs::path& p : paths) {
-    if (!wanted.empty() &&
-        std::find(wanted.begin(), wanted.end(), p.parent_path().filename()) == wanted.end()) {
-      continue;
+    const std::string name = p.parent_path().filename().string();
+    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
+    task t{read_manifest(p), nullptr};
+    if (!known_format(t.manifest.format)) {
+      throw std::runtime_error(p.string() + ": unknown format " + t.manifest.format);
     }
-    task_manifest m = read_manifest(p);
-    if (!known_format(m.format)) throw std::runtime_error(p.string() + ": unknown format " + m.format);
-    if (!known_check(m.check)) throw std::runtime_error(p.string() + ": unknown check " + m.check);
-    if (o.time_limit) m.time_limit = *o.time_limit;
-    if (o.memory_limit) m.memory_limit_mib = *o.memory_limit;
-    tasks.push_back(m);
+    if (o.time_limit) t.manifest.time_limit = *o.time_limit;
+    if (o.memory_limit) t.manifest.memory_limit_mib = *o.memory_limit;
+    t.c = make_check(t.manifest, o.bin);
+    tasks.push_back(std::move(t));
   }
   for (const std::string& w : wanted) {
     bool found = false;
-    for (const task_manifest& m : tasks) found = found || m.name == w;
+    for (const task& t : tasks) found = found || t.manifest.name == w;
     if (!found) throw std::runtime_error("no manifest " + (o.tasks / w / "task.txt").string());
   }
+  if (tasks.empty()) throw std::runtime_error("no manifests in " + o.tasks.string());
   return tasks;
 }
 
@@ -159,42 +169,38 @@ struct progress_line {
   }
 };
 
-void export_task(const task_manifest& task, const task_outcome& outcome, const fs::path& dir,
-                 std::vector<std::string>& failures) {
-  const fs::path to = dir / task.name;
+// DIR/<task>/01, 01.a, 02, 02.a, ...: each test and its reference answer.
+void export_task(const task_manifest& m, const task_outcome& outcome, const fs::path& dir) {
+  const fs::path to = dir / m.name;
   fs::create_directories(to);
-  for (std::size_t i = 0; i < outcome.tests.size(); ++i) {
-    const test_case& t = outcome.tests[i];
+  for (const test_case& t : outcome.tests) {
     const std::string number = t.name.substr(t.name.find('/') + 1);
     fs::copy_file(t.input, to / number, fs::copy_options::overwrite_existing);
-    if (fs::exists(t.answer)) {
-      fs::copy_file(t.answer, to / (number + ".a"), fs::copy_options::overwrite_existing);
-    } else {
-      failures.push_back(t.name + ": no answer to export, the reference program did not pass");
-    }
+    fs::copy_file(t.answer, to / (number + ".a"), fs::copy_options::overwrite_existing);
   }
 }
 
-int verify_all(const options& o, const std::vector<task_manifest>& tasks) {
+int verify_all(const options& o, const std::vector<task>& tasks) {
   temp_dir work("runner");
   progress_line progress;
   std::vector<program_row> rows;
   std::vector<std::string> failures;
-  for (const task_manifest& task : tasks) {
-    const task_outcome outcome =
-        verify_task(task, work.path, o.s, [&](const std::string& state) {
-          progress(task.name + ": " + state);
-        });
+  for (const task& t : tasks) {
+    const task_manifest& m = t.manifest;
+    const task_outcome outcome = verify_task(m, *t.c, work.path, o.s, [&](const std::string& state) {
+      progress(m.name + ": " + state);
+    });
     progress.clear();
+    const std::vector<std::string> broken = broken_expectations(m, outcome);
     if (!progress.shown) {
-      std::cerr << task.name << ": " << outcome.tests.size() << " tests, "
-                << outcome.failures.size() << " unexpected verdicts\n";
+      std::cerr << m.name << ": " << outcome.tests.size() << " tests, " << broken.size()
+                << " unexpected verdicts\n";
     }
-    failures.insert(failures.end(), outcome.failures.begin(), outcome.failures.end());
-    const std::vector<program_row> task_rows = summarise(task, outcome);
+    failures.insert(failures.end(), broken.begin(), broken.end());
+    const std::vector<program_row> task_rows = summarise(m, outcome);
     rows.insert(rows.end(), task_rows.begin(), task_rows.end());
-    if (o.export_dir) export_task(task, outcome, *o.export_dir, failures);
-    fs::remove_all(work.path / task.name);
+    if (o.export_dir) export_task(m, outcome, *o.export_dir);
+    fs::remove_all(work.path / m.name);
   }
   print_table(std::cout, rows);
   for (const std::string& f : failures) std::cout << "\n" << f << "\n";
@@ -206,105 +212,29 @@ int verify_all(const options& o, const std::vector<task_manifest>& tasks) {
   return failures.empty() ? 0 : 1;
 }
 
-// The first program that failed on a test, among those `counted`; npos when none.
-std::size_t first_failure(const std::vector<run_result>& results, const std::vector<bool>& counted) {
-  for (std::size_t p = 0; p < results.size(); ++p) {
-    if (counted[p] && results[p].v != verdict::OK) return p;
-  }
-  return std::string::npos;
-}
-
-int stress(const options& o, const task_manifest& task) {
-  if (task.stress.empty()) throw std::runtime_error(task.path.string() + ": no stress line");
-  std::vector<bool> counted(task.programs.size(), o.only.empty());
+int stress_task(const options& o, const task& t) {
+  const task_manifest& m = t.manifest;
+  stress_options so;
+  so.seconds = o.seconds;
+  so.report = o.report;
+  for (const program& p : m.programs) so.counted.push_back(o.only.empty() && !p.must_fail);
   for (const std::string& name : o.only) {
     bool found = false;
-    for (std::size_t p = 0; p < task.programs.size(); ++p) {
-      if (join_words(task.programs[p]) == name) counted[p] = found = true;
+    for (std::size_t p = 0; p < m.programs.size(); ++p) {
+      if (m.programs[p].label == name) so.counted[p] = found = true;
     }
-    if (!found) throw std::runtime_error(name + " is not a program of " + task.name);
+    if (!found) throw std::runtime_error(name + " is not a program of " + m.name);
   }
-  temp_dir work("runner-stress");
-  progress_line progress;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(o.seconds);
-  long count = 0;
-  while (std::chrono::steady_clock::now() < deadline) {
-    ++count;
-    std::vector<std::string> generator = task.stress[(count - 1) % task.stress.size()];
-    generator.push_back(std::to_string(count));
-    const fs::path input = work.path / ("test-" + std::to_string(count));
-    test_case t = make_test(task, generator, task.name + "/stress-" + std::to_string(count), input, o.s);
-    std::vector<run_result> results = run_test(task, t, o.s);
-    progress(task.name + ": " + std::to_string(count) + " random tests");
-    const std::size_t p = first_failure(results, counted);
-    if (p == std::string::npos) {
-      std::error_code ignored;
-      fs::remove(t.input, ignored);
-      fs::remove(t.answer, ignored);
-      continue;
-    }
-    progress.clear();
-    const std::string program = join_words(task.programs[p]);
-    std::cout << "stress " << task.name << ": " << program << " gets "
-              << verdict_name(results[p].v) << " on random test " << count << ": "
-              << results[p].detail << "\n  regenerate: " << t.regenerate << "\n";
-    // Shrink while the same program still fails.
-    std::string text = slurp(t.input);
-    run_result last = results[p];
-    for (bool smaller = true; smaller;) {
-      smaller = false;
-      for (const std::string& candidate : smaller_tests(task.format, text)) {
-        test_case c = make_test_from_text(task, candidate, task.name + "/shrunk", t.regenerate,
-                                          work.path / "shrunk");
-        std::vector<run_result> r = run_test(task, c, o.s);
-        if (r[p].v != verdict::OK) {
-          text = candidate;
-          last = r[p];
-          smaller = true;
-          break;
-        }
-      }
-    }
-    fs::create_directories(o.report);
-    const fs::path saved = o.report / ("stress-" + task.name + ".txt");
-    make_test_from_text(task, text, "saved", t.regenerate, saved);
-    std::error_code ignored;
-    fs::remove(saved.string() + ".a", ignored);
-    std::cout << "smallest failing input found (" << verdict_name(last.v) << ": " << last.detail
-              << "), saved as " << saved.string() << ":\n";
-    if (text.size() <= 2000) std::cout << text;
-    else std::cout << "(" << text.size() << " bytes)\n";
-    const command cmd = resolve(task.programs[p], o.bin);
-    if (task.check == "judge") {
-      const command judge = resolve(task.judge, o.bin);
-      command line{(o.bin / "interact").string(), {cmd.path}};
-      line.args.insert(line.args.end(), cmd.args.begin(), cmd.args.end());
-      line.args.push_back("--");
-      line.args.push_back(judge.path);
-      line.args.insert(line.args.end(), judge.args.begin(), judge.args.end());
-      line.args.push_back(saved.string());
-      std::cout << "reproduce: " << shell_line(line) << "\n";
-    } else {
-      std::cout << "reproduce: " << shell_line(cmd) << " < " << shell_line({saved.string(), {}})
-                << "\n";
-    }
-    return 1;
-  }
-  progress.clear();
-  std::cout << "stress " << task.name << ": " << count << " random tests in " << o.seconds << " s, "
-            << (o.only.empty() ? "every program" : join_words(o.only)) << " passed\n";
-  return 0;
+  return stress(m, *t.c, o.s, so, std::cout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  options o = parse_options(argc, argv);
-  o.s.bin = o.bin;
+  const options o = parse_options(argc, argv);
   try {
-    const std::vector<task_manifest> tasks = load_tasks(o);
-    if (tasks.empty()) throw std::runtime_error("no manifests in " + o.tasks.string());
-    return o.stress ? stress(o, tasks[0]) : verify_all(o, tasks);
+    const std::vector<task> tasks = load_tasks(o);
+    return o.stress ? stress_task(o, tasks[0]) : verify_all(o, tasks);
   } catch (const std::exception& e) {
     std::cout.flush();
     std::cerr << "runner: " << e.what() << "\n";

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace runner {
+
 enum class verdict { OK, WA, PE, TL, ML, RE, FAIL, skip };
 
 inline const char* verdict_name(verdict v) {
@@ -34,3 +36,5 @@ inline std::optional<verdict> parse_expected_verdict(const std::string& word) {
   }
   return std::nullopt;
 }
+
+}  // namespace runner

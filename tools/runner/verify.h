@@ -1,6 +1,7 @@
-// Verifying one task: generate its tests, run every program on every test
-// under the task's limits, check every answer, and compare each verdict with
-// the one the manifest expects.
+// Verifying one task: make its tests, run every program on every test under
+// the task's limits, and let the task's check judge what ran to its end.
+// Nothing here knows a task: the check (check.h) decides answers, the
+// expectations (expectations.h) decide what a verdict means for the run.
 //
 // Runs go in parallel on `jobs` threads; a run that ends within 20 % of the
 // time limit, or past it, is run again alone afterwards, and that run counts.
@@ -17,9 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "checks.h"
+#include "check.h"
 #include "manifest.h"
 #include "process.h"
+
+namespace runner {
 
 struct settings {
   std::filesystem::path bin;   // programs, generators, checker and judge
@@ -38,36 +41,34 @@ struct run_result {
 struct task_outcome {
   std::vector<test_case> tests;
   std::vector<std::vector<run_result>> runs;  // [test][program], in manifest order
-  std::vector<std::string> failures;          // one paragraph per unexpected verdict
 };
 
-// The verdict the manifest expects of program `p` on test `test`.
-verdict expected_verdict(const task_manifest& task, std::size_t test, std::size_t p);
-
-// The programs' and the judge's commands, resolved in `bin`.
+// A program's or a generator's words as a command in `bin`.
 command resolve(const std::vector<std::string>& words, const std::filesystem::path& bin);
 
-// Writes test `name` with `generator` to the file `input`, validates it and
-// prepares its answer (next to it, with ".a" appended). Throws
-// std::runtime_error when the generator fails, the test is invalid or
-// (check_deterministic) a second run writes other bytes.
-test_case make_test(const task_manifest& task, const std::vector<std::string>& generator,
-                    const std::string& name, const std::filesystem::path& input,
-                    const settings& s);
+// Writes the test that `generator` prints to `input`, validates it against
+// the task's format and writes the check's answer beside it (`input` with
+// ".a" appended). Throws std::runtime_error, naming the test and the line
+// that regenerates it, when the generator fails, the test is invalid, the
+// check cannot answer it or (check_deterministic) a second run differs.
+test_case make_test(const task_manifest& task, const check& c,
+                    const std::vector<std::string>& generator, const std::string& name,
+                    const std::filesystem::path& input, const settings& s);
 // The same for a test given as its text; `regenerate` says where it came from.
-test_case make_test_from_text(const task_manifest& task, const std::string& text,
+test_case make_test_from_text(const task_manifest& task, const check& c, const std::string& text,
                               const std::string& name, const std::string& regenerate,
                               const std::filesystem::path& input);
 
-// `cmd` as one shell command line, quoted where needed.
-std::string shell_line(const command& cmd);
+// Runs program `p` on the prepared test `t` and judges it.
+run_result run_one(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
+                   const settings& s);
 
-// Runs every program of `task` on one prepared test, one after another, and
-// judges each (agree: against the first program). Skips none.
-std::vector<run_result> run_test(const task_manifest& task, test_case& t, const settings& s);
+// The whole task, in a work folder of its own under `dir`: every test, and
+// every run that the manifest does not skip. `progress` is called with a
+// short state text as runs finish. Throws std::runtime_error when a test
+// cannot be made.
+task_outcome verify_task(const task_manifest& task, const check& c,
+                         const std::filesystem::path& dir, const settings& s,
+                         const std::function<void(const std::string&)>& progress);
 
-// The whole task, in a work folder of its own under `dir`. `progress` is
-// called with a short state text as runs finish. Throws std::runtime_error
-// when a test cannot be made.
-task_outcome verify_task(const task_manifest& task, const std::filesystem::path& dir,
-                         const settings& s, const std::function<void(const std::string&)>& progress);
+}  // namespace runner

@@ -1,0 +1,73 @@
+// A task's check: how the runner knows that a run's answer is right. One
+// object per task, made once when the manifest is read, by the factory that
+// the task's folder registers under its name (tasks/<task>/check.cpp, listed
+// in tasks/CMakeLists.txt). It gives the reference answer of a test from the
+// task's independent model, judges a batch run's output or names the judge
+// of an interactive run, and so decides every verdict that is not a limit.
+//
+// Tested through the runner (tests/runner_test.cpp) and by the main job.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "manifest.h"
+#include "process.h"
+#include "verdict.h"
+
+namespace runner {
+
+struct test_case {
+  std::string name;               // "task/07"
+  std::string regenerate;         // the shell line that writes the test
+  std::filesystem::path input;
+  std::filesystem::path answer;   // the reference answer, written when the test is made
+  double size = 0;                // the generator's -n, 0 when it has none
+};
+
+struct judgement {
+  verdict v = verdict::OK;
+  std::string detail;  // why, when not OK: one line
+};
+
+class check {
+ public:
+  virtual ~check() = default;
+
+  // The reference answer for the test `text`, which is valid in the task's
+  // format: what judge() compares with and what export writes. It comes from
+  // the task's own model, never from a program under test. Throws
+  // std::runtime_error when the model cannot answer or two models disagree.
+  // Called from several threads at once.
+  virtual std::string answer(const std::string& text) const = 0;
+
+  // Batch tasks: judges `output`, what a run that ended within the limits
+  // wrote. By default the answer, byte for byte.
+  virtual judgement judge(const test_case& t, const std::filesystem::path& output) const;
+
+  // Interactive tasks: the judge that talks to the program on test `t` and
+  // writes its verdict to the RESULT file (tools/interact/interact.h).
+  // nullopt for batch tasks.
+  virtual std::optional<command> interactor(const test_case& t) const;
+};
+
+// The check that task `task.name` registered, made for this manifest, with
+// its tools in `bin`. Throws std::runtime_error for a task that no folder
+// registered, or a manifest the check cannot work with.
+std::unique_ptr<check> make_check(const task_manifest& task, const std::filesystem::path& bin);
+
+// `cmd` as one shell command line, quoted where needed.
+std::string shell_line(const command& cmd);
+
+// The shell line that runs `program` on test `t` the way the runner does:
+// with the test on standard input, or through `interact` against the judge.
+std::string reproduce_line(const check& c, const command& program, const test_case& t,
+                           const std::filesystem::path& bin);
+
+// The first line where `got` differs from `expected`, as one line for people
+// ("line 3: expected "7", got "8""); nullopt when the two are equal byte for byte.
+std::optional<std::string> first_difference(const std::string& expected, const std::string& got);
+
+}  // namespace runner
