@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,12 @@ int main() {
   const int n = in.next();
   std::vector<int> c(n), comp(n, -1), ends;
   for (int& x : c) x = in.next();
+  ends.reserve(2 * static_cast<std::size_t>(n));
   for (int i = 0; i + 1 < n; ++i) {
     ends.push_back(in.next() - 1);
     ends.push_back(in.next() - 1);
   }
+  std::string().swap(in.text);  // the input text is no longer needed
   lists adj;
   adj.start.assign(n + 1, 0);
   for (int x : ends) ++adj.start[x + 1];
@@ -85,17 +88,28 @@ int main() {
     std::vector<int> next(members.start.begin(), members.start.end() - 1);
     for (int v = 0; v < n; ++v) members.items[next[comp[v]]++] = v;
   }
-  std::vector<std::vector<int>> answer(k);  // every region a group of its own
-  for (int r = 0; r < k; ++r) answer[r].push_back(r);
-  std::string out = std::to_string(answer.size()) + "\n";
+  std::vector<int> group_of(k);  // every region a group of its own
+  std::iota(group_of.begin(), group_of.end(), 0);
+  const int groups = k;
+  // Regions by group: group i is order[first[i] .. first[i + 1]).
+  std::vector<int> first(groups + 1, 0), order(k);
+  for (int r = 0; r < k; ++r) ++first[group_of[r] + 1];
+  for (int i = 0; i < groups; ++i) first[i + 1] += first[i];
+  {
+    std::vector<int> next(first.begin(), first.end() - 1);
+    for (int r = 0; r < k; ++r) order[next[group_of[r]]++] = r;
+  }
+  std::string out = std::to_string(groups) + "\n";
   char digits[16];
-  for (const std::vector<int>& group : answer) {
+  for (int i = 0; i < groups; ++i) {
     int size = 0;
-    for (int r : group) size += members.start[r + 1] - members.start[r];
+    for (int j = first[i]; j < first[i + 1]; ++j) {
+      size += members.start[order[j] + 1] - members.start[order[j]];
+    }
     out.append(digits, std::to_chars(digits, digits + 16, size).ptr) += ' ';
-    for (int r : group) {
-      for (int i = members.start[r]; i < members.start[r + 1]; ++i) {
-        out.append(digits, std::to_chars(digits, digits + 16, members.items[i] + 1).ptr) += ' ';
+    for (int j = first[i]; j < first[i + 1]; ++j) {
+      for (int m = members.start[order[j]]; m < members.start[order[j] + 1]; ++m) {
+        out.append(digits, std::to_chars(digits, digits + 16, members.items[m] + 1).ptr) += ' ';
       }
     }
     out += '\n';

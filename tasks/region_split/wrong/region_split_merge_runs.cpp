@@ -18,9 +18,10 @@ std::vector<int> col, dp0, dp1;
 // join0[u] (join1[u]): u joins its parent's group when that group begins at
 // the parent (when the parent is in its own parent's group).
 std::vector<char> join0, join1;
-std::vector<std::vector<int>> answer;
+std::vector<int> group_of;  // of each region
+int groups = 0;
 
-void count(int v, int p) {
+[[gnu::noinline]] void count(int v, int p) {  // out of dfs's frame
   dp0[v] = dp1[v] = 1;
   int total = 1;
   std::map<int, int> value;  // by colour: what joining all children of that colour saves
@@ -59,14 +60,13 @@ void dfs(int v, int p) {
 }
 
 void fill(int v, int p, int group, bool joined) {
-  answer[group].push_back(v);
+  group_of[v] = group;
   for (int u : g[v]) {
     if (u == p) continue;
     if (joined ? join1[u] : join0[u]) {
       fill(u, v, group, true);
     } else {
-      answer.emplace_back();
-      fill(u, v, static_cast<int>(answer.size()) - 1, false);
+      fill(u, v, groups++, false);
     }
   }
 }
@@ -102,10 +102,12 @@ int main() {
   const int n = in.next();
   std::vector<int> c(n), comp(n, -1), ends;
   for (int& x : c) x = in.next();
+  ends.reserve(2 * static_cast<std::size_t>(n));
   for (int i = 0; i + 1 < n; ++i) {
     ends.push_back(in.next() - 1);
     ends.push_back(in.next() - 1);
   }
+  std::string().swap(in.text);  // the input text is no longer needed
   lists adj;
   adj.start.assign(n + 1, 0);
   for (int x : ends) ++adj.start[x + 1];
@@ -159,18 +161,29 @@ int main() {
   dp1.assign(k, 0);
   join0.assign(k, 0);
   join1.assign(k, 0);
-  answer.emplace_back();
+  group_of.assign(k, 0);
+  groups = 1;
   dfs(0, 0);
   fill(0, 0, 0, false);
-  std::string out = std::to_string(answer.size()) + "\n";
+  // Regions by group: group i is order[first[i] .. first[i + 1]).
+  std::vector<int> first(groups + 1, 0), order(k);
+  for (int r = 0; r < k; ++r) ++first[group_of[r] + 1];
+  for (int i = 0; i < groups; ++i) first[i + 1] += first[i];
+  {
+    std::vector<int> next(first.begin(), first.end() - 1);
+    for (int r = 0; r < k; ++r) order[next[group_of[r]]++] = r;
+  }
+  std::string out = std::to_string(groups) + "\n";
   char digits[16];
-  for (const std::vector<int>& group : answer) {
+  for (int i = 0; i < groups; ++i) {
     int size = 0;
-    for (int r : group) size += members.start[r + 1] - members.start[r];
+    for (int j = first[i]; j < first[i + 1]; ++j) {
+      size += members.start[order[j] + 1] - members.start[order[j]];
+    }
     out.append(digits, std::to_chars(digits, digits + 16, size).ptr) += ' ';
-    for (int r : group) {
-      for (int i = members.start[r]; i < members.start[r + 1]; ++i) {
-        out.append(digits, std::to_chars(digits, digits + 16, members.items[i] + 1).ptr) += ' ';
+    for (int j = first[i]; j < first[i + 1]; ++j) {
+      for (int m = members.start[order[j]]; m < members.start[order[j] + 1]; ++m) {
+        out.append(digits, std::to_chars(digits, digits + 16, members.items[m] + 1).ptr) += ' ';
       }
     }
     out += '\n';
