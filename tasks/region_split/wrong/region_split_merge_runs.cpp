@@ -2,8 +2,8 @@
 // The contestant's mistake: when a group begins at a region, it lets every
 // child of one colour join, adding up the children of that colour over the
 // whole list instead of over one run; two runs of the same colour with
-// another colour between them then both join the region, a partition outside
-// the family (and fewer groups than its least).
+// another colour between them then both join the region: a partition outside
+// the family, often with fewer groups than the family allows.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
