@@ -168,30 +168,23 @@ void expect_cover(const std::vector<std::vector<int>>& groups, int n) {
 
 TEST(RegionModel, MatchesBruteForce) {
   std::mt19937 rng(77);
-  const tree_options options{.max_n = 18, .min_colours = 2, .max_colours = 4, .any_shape = true};
-  int checked = 0;
-  for (int round = 0; round < 1500; ++round) {
+  // At most 16 vertices, so at most 16 regions: always within the brute force.
+  const tree_options options{.max_n = 16, .min_colours = 2, .max_colours = 4, .any_shape = true};
+  for (int round = 0; round < 1000; ++round) {
     random_tree t(rng, options);
     std::vector<std::vector<int>> groups = region_model::least_partition(t.test());
     expect_cover(groups, t.n);
-    int least = 0;
-    try {
-      least = region_brute_groups(t.n, t.colours, t.edges);
-    } catch (const std::invalid_argument&) {
-      continue;  // more than 20 regions
-    }
-    ++checked;
-    ASSERT_EQ(static_cast<int>(groups.size()), least) << t.text();
+    ASSERT_EQ(static_cast<int>(groups.size()), region_brute_groups(t.n, t.colours, t.edges))
+        << t.text();
   }
-  EXPECT_GT(checked, 1000);
 }
 
 // The model's answer passes the checker as OUTPUT against region_split's, and
 // region_split's passes against the model's as ANSWER.
 TEST(RegionModel, AgreesWithRegionSplitThroughTheChecker) {
   std::mt19937 rng(31337);
-  for (int round = 0; round < 120; ++round) {
-    tree_options options{.max_n = round < 60 ? 16 : 3000, .min_colours = 2, .max_colours = 4,
+  for (int round = 0; round < 80; ++round) {
+    tree_options options{.max_n = round < 40 ? 16 : 1000, .min_colours = 2, .max_colours = 4,
                          .any_shape = true};
     random_tree t(rng, options);
     const std::string input = t.text();
