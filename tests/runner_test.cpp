@@ -196,6 +196,35 @@ TEST_F(Runner, WrongSolutionsMustFailAsDeclared) {
   }
 }
 
+TEST_F(Runner, TheRegionCheckHoldsOutputsToTheFamilyAndTheModelsCount) {
+  // On this star the centre's children of one colour stand in several runs:
+  // joining them all gives fewer groups than the family allows; every region
+  // a group of its own gives more than the model's least.
+  manifest("region_split",
+           "time_limit 5\nmemory_limit 256\nformat coloured_tree\nprogram region_split\n"
+           "wrong WA region_split_merge_runs\nwrong WA region_split_every_region\n"
+           "test tree_gen -n 20 -shape star -colours 3 1\n");
+  run_result r = runner({});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  for (const char* wrong : {"region_split_merge_runs", "region_split_every_region"}) {
+    const std::vector<std::string> words = table_row(r.out, "region_split", wrong);
+    ASSERT_GE(words.size(), 3u) << wrong << "\n" << r.out;
+    EXPECT_EQ(words[2], "1/1") << r.out;
+  }
+  // The same runs, expected to pass, say why they fail.
+  manifest("region_split",
+           "time_limit 5\nmemory_limit 256\nformat coloured_tree\nprogram region_split\n"
+           "program region_split_merge_runs\nprogram region_split_every_region\n"
+           "test tree_gen -n 20 -shape star -colours 3 1\n");
+  r = runner({});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("region_split_merge_runs: WA, expected OK: wrong answer: group 1 takes vertices"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("from two runs of its children"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("region_split_every_region: WA, expected OK:"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("but the answer has"), std::string::npos) << r.out;
+}
+
 TEST_F(Runner, StressFindsShrinksAndSavesAFailingInput) {
   manifest("mex_scan", std::string(kMexHeader) +
                            "program mex_scan\nprogram standin_wrong\n"
