@@ -1,7 +1,7 @@
 // The growth charts (tools/runner/chart.h): fitted exponents of exact power
 // laws, the noise floor and the cases with nothing to fit; noisy runs (a slow
-// small run, a slow repeat, one slow size among many) that must not move the
-// exponent far; which sizes are fitted; the SVG document's structure
+// small run, one slow size among many) and faster shapes beside the slowest
+// test of a size that must not move the exponent far; which sizes are fitted; the SVG document's structure
 // (balanced tags, one circle per run, escaped text, every coordinate on the
 // page), the placement of the dots and of the reference lines, the axis
 // labels, the legend and its account of the fit.
@@ -96,9 +96,11 @@ TEST(GrowthExponent, OneNoisyRunCannotThrowIt) {
     cases.push_back({"quadratic, three sizes and a slow n = 1", runs, 2 - 1e-9, 2 + 1e-9});
   }
   {
+    // Tests of another shape beside each size, far faster (equal values
+    // in a counter): the slowest test of each size stands for it.
     std::vector<timing> runs = quadratic_set();
-    runs.push_back({30000, 9.0});  // a third run of the largest size, ten times slower
-    cases.push_back({"quadratic, slow repeat", runs, 2 - 1e-9, 2 + 1e-9});
+    for (const timing& t : quadratic_set()) runs.push_back({t.size, t.seconds / 50});
+    cases.push_back({"quadratic, a faster shape beside each size", runs, 2 - 1e-9, 2 + 1e-9});
   }
   {
     std::vector<timing> runs = runs_of(decades, [](double n) { return 1e-7 * n; });
@@ -131,9 +133,10 @@ TEST(GrowthExponent, FittedSizes) {
   };
   const std::vector<Case> cases = {
       {quadratic_set(), {5000, 10000, 20000, 30000}},
-      // n = 1 is capped at n = 10's 0 s; the repeat of 100 under the floor
-      // does not matter, its least time does not count twice.
-      {{{1, 0.1}, {10, 0}, {100, 0.02}, {100, 0.001}, {1000, 0.2}}, {1000}},
+      // n = 1 is capped at n = 10's 0 s; of the two tests of 100 the slower
+      // stands for it, and a faster one under the floor does not hide it.
+      {{{1, 0.1}, {10, 0}, {100, 0.02}, {100, 0.001}, {1000, 0.2}}, {100, 1000}},
+      {{{1, 0.1}, {10, 0}, {100, 0.005}, {100, 0.001}, {1000, 0.2}}, {1000}},
       {{{1, 0.1}, {10, 0}, {100, 0.02}, {1000, 0.2}, {1000, 0.3}}, {100, 1000}},
       // A fast larger size caps every smaller one: the fitted sizes are all
       // those from some n up.
@@ -389,9 +392,9 @@ TEST(GrowthChart, LegendGivesTheFittedExponentOrWhyNot) {
 TEST(GrowthChart, SaysWhatWasFittedAndFillsThoseRuns) {
   std::vector<timing> runs = quadratic_set();
   runs[0].seconds = 0.1;         // n = 1, slow: hollow
-  runs.push_back({30000, 9.0});  // a slower repeat of the largest size: hollow
+  runs.push_back({30000, 0.09});  // a faster test of the largest size: hollow
   const std::string svg = growth_chart_svg("t", runs);
-  const std::string rule = "(least time per size, capped by larger sizes', \u2265 10 ms)";
+  const std::string rule = "(slowest test per size, capped by larger sizes', \u2265 10 ms)";
   EXPECT_NE(svg.find(">time ~ n^2.00<"), std::string::npos) << svg;
   EXPECT_NE(svg.find(">fitted: n = 5000..30000, 4 sizes " + rule + "<"), std::string::npos)
       << svg;

@@ -98,15 +98,15 @@ double median(std::vector<double> values) {
 
 growth_fit fit_growth(const std::vector<timing>& runs, double floor_seconds) {
   check_runs(runs);
-  std::map<double, double> least;  // size -> least time
+  std::map<double, double> slowest;  // size -> slowest time
   for (const timing& r : runs) {
-    auto [it, fresh] = least.try_emplace(r.size, r.seconds);
-    if (!fresh) it->second = std::min(it->second, r.seconds);
+    auto [it, fresh] = slowest.try_emplace(r.size, r.seconds);
+    if (!fresh) it->second = std::max(it->second, r.seconds);
   }
   growth_fit fit;
   std::vector<std::pair<double, double>> points;  // (ln size, ln capped time), descending
   double cap = std::numeric_limits<double>::infinity();
-  for (auto it = least.rbegin(); it != least.rend(); ++it) {
+  for (auto it = slowest.rbegin(); it != slowest.rend(); ++it) {
     cap = std::min(cap, it->second);
     // Capped times never rise as the size falls: the first one under the
     // floor ends the fitted sizes.
@@ -133,13 +133,13 @@ std::optional<double> growth_exponent(const std::vector<timing>& runs, double fl
 
 std::string growth_chart_svg(const std::string& title, const std::vector<timing>& runs) {
   const growth_fit fit = fit_growth(runs);  // also checks the runs
-  // The run whose time stands for each fitted size: the first least one.
+  // The run whose time stands for each fitted size: the first slowest one.
   std::map<double, std::size_t> fitted_run;
   for (double size : fit.sizes) fitted_run[size] = runs.size();
   for (std::size_t i = 0; i < runs.size(); ++i) {
     auto it = fitted_run.find(runs[i].size);
     if (it != fitted_run.end() &&
-        (it->second == runs.size() || runs[i].seconds < runs[it->second].seconds)) {
+        (it->second == runs.size() || runs[i].seconds > runs[it->second].seconds)) {
       it->second = i;
     }
   }
@@ -230,7 +230,7 @@ std::string growth_chart_svg(const std::string& title, const std::vector<timing>
     legend.push_back("no runs");
   } else {
     legend.push_back(fit.exponent ? format("time ~ n^%.2f", *fit.exponent) : "too fast to fit");
-    const std::string rule = "least time per size, capped by larger sizes', \u2265 " +
+    const std::string rule = "slowest test per size, capped by larger sizes', \u2265 " +
                              format("%g", noise_floor_seconds * 1000) + " ms";
     legend.push_back(
         fit.exponent ? "fitted: n = " + format("%.15g", fit.sizes.front()) + ".." +

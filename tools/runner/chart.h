@@ -6,9 +6,11 @@
 // The fit is built to survive the noise of a shared machine, where a run can
 // only ever be slowed down: one run at n = 1 recorded at 0.1 s must not turn
 // a quadratic program's exponent into 0.02, as a least-squares line through
-// every run did. So each size counts once, with its least time; a size that
-// took longer than some larger size is capped at that larger size's time
-// (growing inputs do not get faster; a slower small run is load); sizes
+// every run did. Each size counts once, with its slowest test (tests of one
+// size differ in shape, and the growth that matters is the worst case's: a
+// counter is quadratic on random values, near linear on equal ones); a size
+// that took longer than some larger size is capped at that larger size's
+// time (growing inputs do not get faster; a slower small run is load); sizes
 // still under the noise floor are start-up, not growth, and are left out;
 // and the slope is the median of the slopes between every two fitted sizes
 // (Theil-Sen), which one wild size cannot drag far while most pairs agree.
@@ -33,7 +35,7 @@ struct timing {
 // Runs faster than this are mostly start-up cost and say little about growth.
 inline constexpr double noise_floor_seconds = 0.01;
 
-// The fit, step by step: for each distinct size its least time; going down
+// The fit, step by step: for each distinct size its slowest time; going down
 // from the largest size, each time capped by the least of the larger sizes'
 // times; the sizes whose capped time is above 0 and at least
 // `floor_seconds` (these are all sizes from some n up, as capped times never
@@ -54,12 +56,12 @@ std::optional<double> growth_exponent(const std::vector<timing>& runs,
 // A complete SVG document of 640 x 400 user units: log-log axes with decade
 // ticks labelled "1", "10", "100", "1e3", ... for sizes and "1 ms", "10 ms",
 // "1 s", ... for times; one circle per run, in the order of `runs` (filled
-// when its time is the one fitted for its size: the first least time of a
+// when its time is the one fitted for its size: the first slowest time of a
 // fitted size; hollow otherwise; a time of 0 sits on the bottom axis, below
 // every other run); faint dashed reference lines of slope 1 and 2 through
 // the median point; the title; and a legend: "time ~ n^1.02" with the fitted
 // exponent, or "too fast to fit", then one line naming what was fitted
-// ("fitted: n = 1000..30000, 6 sizes (least time per size, capped by larger
+// ("fitted: n = 1000..30000, 6 sizes (slowest test per size, capped by larger
 // sizes', >= 10 ms)", with a real >= sign) or how few sizes were, then one
 // line with the slope rule and the marks. No runs give
 // the axes and the note "no runs". The title is XML-escaped and may hold any
