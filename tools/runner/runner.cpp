@@ -225,7 +225,7 @@ int stress_task(const options& o, const task& t) {
     }
     if (!found) throw std::runtime_error(name + " is not a program of " + m.name);
   }
-  return stress(m, *t.c, o.s, so, std::cout);
+  return stress(m, *t.c, o.s, so, std::cout, progress_line{});
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 // Stress testing; see stress.h.
 #include "stress.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <iostream>
 
 #include "test_formats.h"
 
@@ -13,12 +10,6 @@ namespace fs = std::filesystem;
 namespace runner {
 
 namespace {
-
-// One line on the terminal, rewritten as the tests go; nothing when
-// standard error is not a terminal.
-void progress(const std::string& text) {
-  if (isatty(2) != 0) std::cerr << "\r\033[K" << text << std::flush;
-}
 
 // The first counted program that failed; npos when none.
 std::size_t first_failure(const std::vector<run_result>& results, const std::vector<bool>& counted) {
@@ -66,7 +57,8 @@ failure shrink(const task_manifest& task, const check& c, const settings& s, std
 }  // namespace
 
 int stress(const task_manifest& task, const check& c, const settings& s,
-           const stress_options& options, std::ostream& out) {
+           const stress_options& options, std::ostream& out,
+           const std::function<void(const std::string&)>& progress) {
   if (task.stress.empty()) throw std::runtime_error(task.path.string() + ": no stress line");
   temp_dir work("runner-stress");
   const auto deadline =

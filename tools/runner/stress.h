@@ -16,7 +16,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "check.h"
@@ -32,9 +34,12 @@ struct stress_options {
 };
 
 // Returns 0 when no counted program failed in the time, 1 after reporting a
-// failure on `out`. Throws std::runtime_error when the manifest has no
-// stress line or a random test cannot be made.
+// failure on `out`. `progress` is called with a short state text as random
+// tests pass, and with "" before anything goes to `out`. Throws
+// std::runtime_error when the manifest has no stress line or a random test
+// cannot be made.
 int stress(const task_manifest& task, const check& c, const settings& s,
-           const stress_options& options, std::ostream& out);
+           const stress_options& options, std::ostream& out,
+           const std::function<void(const std::string&)>& progress);
 
 }  // namespace runner
