@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "children_list.h"
+#include "bounded_opt.h"
 #include "gen.h"
 
 namespace {
@@ -58,11 +59,7 @@ std::vector<int> build(int n, const std::string& shape) {
 
 int main(int argc, char* argv[]) {
   registerGen(argc, argv, 1);
-  const int n = opt<int>("n");
-  if (n < children_list::min_n || n > children_list::max_n) {
-    quit_fail("n must be in " + std::to_string(children_list::min_n) + ".." +
-              std::to_string(children_list::max_n) + ", but " + std::to_string(n) + " given");
-  }
+  const int n = bounded_opt("n", children_list::min_n, children_list::max_n);
   const std::string shape = opt<std::string>("shape");
   if (shape != "random" && shape != "star" && shape != "deep" && shape != "bushy" &&
       shape != "caterpillar") {

@@ -25,29 +25,17 @@
 #include <cstdio>
 #include <string>
 
+#include "bounded_opt.h"
 #include "gen.h"
 #include "queue_script.h"
-
-namespace {
 
 using queue_script::command;
 using queue_script::op;
 
-int bounded_opt(const char* name, int max) {
-  const int v = opt<int>(name);
-  if (v < 0 || v > max) {
-    quit_fail(std::string(name) + " must be in 0.." + std::to_string(max) + ", but " +
-              std::to_string(v) + " given");
-  }
-  return v;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
   registerGen(argc, argv, 1);
-  const int m = bounded_opt("n", queue_script::max_commands);
-  const int n = bounded_opt("initial", queue_script::max_initial);
+  const int m = bounded_opt("n", 0, queue_script::max_commands);
+  const int n = bounded_opt("initial", 0, queue_script::max_initial);
   const std::string shape = opt<std::string>("shape");
   int weights[4];  // push, pop, cut, join
   if (shape == "mixed") weights[0] = 45, weights[1] = 30, weights[2] = 20, weights[3] = 5;

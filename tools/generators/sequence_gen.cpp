@@ -29,16 +29,13 @@
 #include <utility>
 #include <vector>
 
+#include "bounded_opt.h"
 #include "gen.h"
 #include "sequence.h"
 
 int main(int argc, char* argv[]) {
   registerGen(argc, argv, 1);
-  const int n = opt<int>("n");
-  if (n < sequence::min_n || n > sequence::max_n) {
-    quit_fail("n must be in " + std::to_string(sequence::min_n) + ".." +
-              std::to_string(sequence::max_n) + ", but " + std::to_string(n) + " given");
-  }
+  const int n = bounded_opt("n", sequence::min_n, sequence::max_n);
   const std::string shape = opt<std::string>("shape");
   auto max_value = [] {
     const int v = opt<int>("max");

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "coloured_tree.h"
+#include "bounded_opt.h"
 #include "gen.h"
 
 namespace {
@@ -38,11 +39,7 @@ void shuffle(std::vector<int>& a) {
 
 int main(int argc, char* argv[]) {
   registerGen(argc, argv, 1);
-  const int n = opt<int>("n");
-  if (n < coloured_tree::min_n || n > coloured_tree::max_n) {
-    quit_fail("n must be in " + std::to_string(coloured_tree::min_n) + ".." +
-              std::to_string(coloured_tree::max_n) + ", but " + std::to_string(n) + " given");
-  }
+  const int n = bounded_opt("n", coloured_tree::min_n, coloured_tree::max_n);
   const std::string shape = opt<std::string>("shape");
 
   const bool random_tree = shape == "random" || shape == "extreme";
