@@ -183,12 +183,15 @@ TEST(RegionCheck, FailsOnABrokenAnswer) {
   }
 }
 
+const std::string kUsage =
+    "fail: usage: region_check INPUT OUTPUT ANSWER, or INPUT ANSWER FEEDBACK_DIR < OUTPUT\n";
+
 TEST(RegionCheck, FailsWhenItCannotGoOn) {
   const std::string output = write_file("fail_output.txt", kValid);
   struct ArgsCase { std::vector<std::string> args; std::string err; };
   const std::vector<ArgsCase> cases = {
-      {{}, "fail: usage: region_check INPUT OUTPUT ANSWER\n"},
-      {{"a", "b"}, "fail: usage: region_check INPUT OUTPUT ANSWER\n"},
+      {{}, kUsage},
+      {{"a", "b"}, kUsage},
       {{"/nonexistent/input", output, output}, "fail: cannot read INPUT /nonexistent/input\n"},
       {{write_file("fail_input.txt", kTree), "/nonexistent/output", output},
        "fail: cannot read OUTPUT /nonexistent/output\n"},

@@ -2,6 +2,14 @@
 // interactor's command line and exit codes.
 //
 //   circle_judge [--limit=N] [--tolerance=T] INPUT [RESULT]
+//   circle_judge INPUT ANSWER FEEDBACK_DIR [--limit=N] [--tolerance=T]
+//
+// The second form is a judge package's output validator
+// (tools/protocol/protocol.h), chosen when the third argument is an existing
+// folder: the same dialogue and verdicts, ANSWER (the centre) unused, no
+// RESULT file, exit 42 for accepted, 43 for a wrong answer or a protocol
+// violation, 3 for a judge failure, and the verdict line also in
+// FEEDBACK_DIR/judgemessage.txt (a judge failure when it cannot be written).
 //
 // INPUT holds the hidden circle in the circle format (tools/formats/circle.h):
 // centre x, centre y and radius, exact decimals with at most 6 digits after
@@ -45,8 +53,9 @@
 //   0 accepted            both coordinates accepted as above (default T 0.001)
 //   1 wrong-answer        otherwise (infinite or NaN coordinates included)
 //   2 protocol-violation  malformed line, too many queries, end of input first
-//   3 judge-failure       bad command line, unreadable or invalid INPUT,
-//                         RESULT not writable
+//   3 judge-failure       bad command line (the only failure that also
+//                         prints the usage line), unreadable or invalid
+//                         INPUT, RESULT not writable
 // The verdict message shows the answer's text as sent, the centre exactly
 // (6 decimals) and the error, the larger of |a - c| over the two coordinates
 // (NaN when either is NaN), computed in long double. It is written to 12
@@ -66,14 +75,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "circle.h"
+#include "protocol.h"
 
 namespace {
 
@@ -181,48 +189,55 @@ std::string error_text(long double e) {
   return s;
 }
 
+// In the package's form, the feedback folder; empty in the judge's own.
+std::string feedback_dir;
+
+// Ends with the verdict line `line` on standard error (and the usage line
+// after it when `usage`) and, in the package's form, in judgemessage.txt.
+[[noreturn]] void end(verdict v, const std::string& line, bool usage = false) {
+  if (!feedback_dir.empty() && !protocol::write_judge_message(feedback_dir, line)) {
+    std::cerr << "circle_judge: judge-failure: cannot write " << feedback_dir
+              << "/judgemessage.txt\n";
+    std::exit(judge_failure);
+  }
+  std::cerr << line << "\n";
+  if (usage) {
+    std::cerr << "usage: circle_judge [--limit=N] [--tolerance=T] INPUT [RESULT], or "
+                 "INPUT ANSWER FEEDBACK_DIR [--limit=N] [--tolerance=T]\n";
+  }
+  if (feedback_dir.empty()) std::exit(v);
+  std::exit(v == accepted ? protocol::accepted
+                          : v == judge_failure ? judge_failure : protocol::rejected);
+}
+
+[[noreturn]] void failure(const std::string& message, bool usage = false) {
+  end(judge_failure, "circle_judge: judge-failure: " + message, usage);
+}
+
 struct judge {
   std::FILE* result = nullptr;
   long queries = 0;
 
   [[noreturn]] void finish(verdict v, const std::string& message,
                            std::optional<long double> error = std::nullopt) {
-    std::cerr << "circle_judge: " << verdict_word(v) << ": " << message << " (" << queries
-              << " queries)\n";
     if (result != nullptr) {
       std::fprintf(result, "verdict %s\nqueries %ld\n", verdict_word(v), queries);
       if (error) std::fprintf(result, "error %s\n", error_text(*error).c_str());
       std::fprintf(result, "message %s\n", message.c_str());
-      if (std::fclose(result) != 0) {
-        std::cerr << "circle_judge: cannot write the result file\n";
-        std::exit(judge_failure);
-      }
+      if (std::fclose(result) != 0) failure("cannot write the result file");
     }
-    std::exit(v);
+    end(v, "circle_judge: " + std::string(verdict_word(v)) + ": " + message + " (" +
+               std::to_string(queries) + " queries)");
   }
 };
 
-[[noreturn]] void usage_failure(const std::string& message) {
-  std::cerr << "circle_judge: judge-failure: " << message
-            << "\nusage: circle_judge [--limit=N] [--tolerance=T] INPUT [RESULT]\n";
-  std::exit(judge_failure);
-}
-
-[[noreturn]] void test_failure(const std::string& path, const std::string& message) {
-  std::cerr << "circle_judge: judge-failure: the test " << path << ": " << message << "\n";
-  std::exit(judge_failure);
-}
-
 circle::test read_test(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) test_failure(path, "cannot open it");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) test_failure(path, "cannot read it");
+  const std::optional<std::string> text = protocol::read_file(path.c_str());
+  if (!text) failure("the test " + path + ": cannot read it: " + protocol::last_error());
   try {
-    return circle::parse(text.str());
+    return circle::parse(*text);
   } catch (const format_error& e) {
-    test_failure(path, e.what());
+    failure("the test " + path + ": " + e.what());
   }
 }
 
@@ -271,7 +286,13 @@ int main(int argc, char** argv) {
   long limit = 400;
   std::string tolerance_text = "0.001";
   std::vector<std::string> paths;
-  for (int i = 1; i < argc; ++i) {
+  // In the package's form the three paths come first, and only options follow.
+  int first_option = 1;
+  if (argc >= 4 && protocol::is_directory(argv[3])) {
+    feedback_dir = argv[3];
+    first_option = 4;
+  }
+  for (int i = first_option; i < argc; ++i) {
     std::string arg = argv[i];
     std::string value;
     auto flag = [&](const std::string& name) {
@@ -280,7 +301,7 @@ int main(int argc, char** argv) {
         return true;
       }
       if (arg == name) {
-        if (i + 1 == argc) usage_failure(name + " needs a value");
+        if (i + 1 == argc) failure(name + " needs a value", true);
         value = argv[++i];
         return true;
       }
@@ -289,23 +310,26 @@ int main(int argc, char** argv) {
     if (flag("--limit")) {
       auto v = parse_number(value);
       if (!v || *v < 0 || *v != std::floor(*v) || *v > 1e18) {
-        usage_failure("--limit needs a whole number of queries");
+        failure("--limit needs a whole number of queries", true);
       }
       limit = static_cast<long>(*v);
     } else if (flag("--tolerance")) {
       tolerance_text = value;
     } else if (arg.rfind("--", 0) == 0) {
-      usage_failure("unknown option " + arg);
-    } else {
+      failure("unknown option " + arg, true);
+    } else if (feedback_dir.empty()) {
       paths.push_back(arg);
+    } else {
+      failure("expected only options after FEEDBACK_DIR, not " + arg, true);
     }
   }
   const std::optional<long long> tolerance = parse_tolerance(tolerance_text);
   if (!tolerance) {
-    usage_failure("--tolerance needs a decimal from 0 to 1000000 in steps of 10^-12, not " +
-                  tolerance_text);
+    failure("--tolerance needs a decimal from 0 to 1000000 in steps of 10^-12, not " +
+                tolerance_text, true);
   }
-  if (paths.empty() || paths.size() > 2) usage_failure("expected INPUT [RESULT]");
+  if (!feedback_dir.empty()) paths = {argv[1]};  // ANSWER, the centre, is not needed
+  if (paths.empty() || paths.size() > 2) failure("expected INPUT [RESULT]", true);
   const circle::test hidden = read_test(paths[0]);
   const long double cx = from_millionths(hidden.x), cy = from_millionths(hidden.y),
                     r = from_millionths(hidden.r);
@@ -313,7 +337,7 @@ int main(int argc, char** argv) {
   judge j;
   if (paths.size() == 2) {
     j.result = std::fopen(paths[1].c_str(), "w");
-    if (j.result == nullptr) usage_failure("cannot write the result file " + paths[1]);
+    if (j.result == nullptr) failure("cannot write the result file " + paths[1]);
   }
 
   std::string line;

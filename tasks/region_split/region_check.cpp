@@ -1,4 +1,7 @@
 // region_check INPUT OUTPUT ANSWER: checks an answer of region_split.
+// region_check INPUT ANSWER FEEDBACK_DIR < OUTPUT: the same check as a judge
+// package's output validator (tools/protocol/protocol.h), chosen when the
+// third argument is an existing folder.
 //
 // INPUT is the tree (n, n colours, n - 1 edges, 1-based). OUTPUT, the answer
 // to check, and ANSWER, the reference, are both in region_split's output
@@ -31,38 +34,57 @@
 //                             malformed or not such a partition, or an
 //                             OUTPUT with fewer groups than ANSWER
 // ANSWER is checked before OUTPUT, so a broken reference is always a fail.
-// Any bytes in OUTPUT give one of these verdicts.
+// Any bytes in OUTPUT give one of these verdicts. A file that cannot be read
+// (missing, a folder) is a fail, never an exception.
 //
-// Time and memory O(size of INPUT + size of OUTPUT + size of ANSWER). Tested
+// In the package's form OUTPUT is standard input and the statuses are the
+// package's: 42 for ok, 43 for a wrong answer or malformed output, 3 for a
+// fail; the line also goes to FEEDBACK_DIR/judgemessage.txt (a fail, exit
+// 3, when it cannot be written).
+//
+// Time and memory O(size of INPUT + size of OUTPUT + size of ANSWER); no
+// recursion, so a tree of 10^6 vertices needs no large stack. Tested
 // by tests/region_check_test.cpp and tests/region_cross_test.cpp.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <numeric>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "protocol.h"
+
 namespace {
 
 enum verdict { kOk = 0, kWrongAnswer = 1, kMalformed = 2, kFail = 3 };
 
+// In the package's form, the feedback folder; empty in the checker's own.
+std::string feedback_dir;
+
 [[noreturn]] void finish(verdict v, const std::string& message) {
   static const char* const prefix[] = {"ok: ", "wrong answer: ", "malformed output: ", "fail: "};
-  std::fprintf(stderr, "%s%s\n", prefix[v], message.c_str());
-  std::exit(v);
+  const std::string line = prefix[v] + message;
+  if (feedback_dir.empty()) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::exit(v);
+  }
+  if (!protocol::write_judge_message(feedback_dir, line)) {
+    std::fprintf(stderr, "fail: cannot write %s/judgemessage.txt\n", feedback_dir.c_str());
+    std::exit(kFail);
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  static const int package_status[] = {protocol::accepted, protocol::rejected, protocol::rejected,
+                                       kFail};
+  std::exit(package_status[v]);
 }
 
-std::optional<std::string> read_file(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::nullopt;
-  return text;
+std::string read_or_fail(const char* name, const char* path) {
+  std::optional<std::string> text = protocol::read_file(path);
+  if (!text) finish(kFail, std::string("cannot read ") + name + " " + path);
+  return *text;
 }
 
 // Whitespace-separated tokens of a text, read as decimal integers.
@@ -332,19 +354,27 @@ void check_partition(const tree& t, const region_tree& r, const groups& out) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 4) finish(kFail, "usage: region_check INPUT OUTPUT ANSWER");
-  std::optional<std::string> input = read_file(argv[1]);
-  if (!input) finish(kFail, std::string("cannot read INPUT ") + argv[1]);
-  std::optional<std::string> output = read_file(argv[2]);
-  if (!output) finish(kFail, std::string("cannot read OUTPUT ") + argv[2]);
-  std::optional<std::string> answer_text = read_file(argv[3]);
-  if (!answer_text) finish(kFail, std::string("cannot read ANSWER ") + argv[3]);
-  const tree t = read_input(*input);
+  if (argc >= 4 && protocol::is_directory(argv[3])) feedback_dir = argv[3];
+  if (argc != 4) {
+    finish(kFail, "usage: region_check INPUT OUTPUT ANSWER, or INPUT ANSWER FEEDBACK_DIR < OUTPUT");
+  }
+  const std::string input = read_or_fail("INPUT", argv[1]);
+  std::string output, answer_text;
+  if (feedback_dir.empty()) {
+    output = read_or_fail("OUTPUT", argv[2]);
+    answer_text = read_or_fail("ANSWER", argv[3]);
+  } else {
+    answer_text = read_or_fail("ANSWER", argv[2]);
+    std::optional<std::string> text = protocol::read_all(stdin);
+    if (!text) finish(kFail, "cannot read OUTPUT on standard input: " + protocol::last_error());
+    output = *text;
+  }
+  const tree t = read_input(input);
   const region_tree r = regions_of(t);
 
   int least = 0;
   try {
-    const groups answer = read_groups(*answer_text, t.n, "the answer");
+    const groups answer = read_groups(answer_text, t.n, "the answer");
     check_partition(t, r, answer);
     least = answer.count();
   } catch (const malformed& e) {
@@ -355,7 +385,7 @@ int main(int argc, char* argv[]) {
 
   int count = 0;
   try {
-    const groups out = read_groups(*output, t.n, "the output");
+    const groups out = read_groups(output, t.n, "the output");
     check_partition(t, r, out);
     count = out.count();
   } catch (const malformed& e) {
