@@ -3,9 +3,13 @@
 // family of one run per topmost region, the group count against ANSWER's
 // both ways, a malformed or invalid ANSWER, the checker's own failures, and
 // fuzzing with truncated, mutated and random outputs, which must always end
-// in a verdict.
+// in a verdict. Then the judge package's form (INPUT ANSWER FEEDBACK_DIR <
+// OUTPUT): the same verdicts as 42, 43 or 3, the line in judgemessage.txt,
+// and the form chosen only by a folder in the third place.
+#include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,9 +201,14 @@ TEST(RegionCheck, FailsWhenItCannotGoOn) {
        "fail: cannot read OUTPUT /nonexistent/output\n"},
       {{write_file("fail_input.txt", kTree), output, "/nonexistent/answer"},
        "fail: cannot read ANSWER /nonexistent/answer\n"},
+      // A folder opens but cannot be read: the same fail, not an exception.
+      {{testing::TempDir(), output, output}, "fail: cannot read INPUT " + testing::TempDir() + "\n"},
+      {{write_file("fail_input.txt", kTree), testing::TempDir(), output},
+       "fail: cannot read OUTPUT " + testing::TempDir() + "\n"},
   };
   for (const ArgsCase& c : cases) {
     run_result r = run_program(program_path("region_check"), c.args);
+    EXPECT_EQ(r.signal, 0) << c.err;
     EXPECT_EQ(r.exit_code, 3) << c.err;
     EXPECT_EQ(r.err, c.err);
   }
@@ -248,6 +257,134 @@ TEST(RegionCheck, SurvivesAnyOutput) {
     int length = static_cast<int>(rng() % 64);
     for (int i = 0; i < length; ++i) output += static_cast<char>(rng() % 256);
     expect_some_verdict(output);
+  }
+}
+
+// The package's form: a feedback folder of the test's own, OUTPUT on
+// standard input.
+class RegionCheckPackage : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing::TempDir() + "region_check_package_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  run_result check(const std::string& input, const std::string& answer, const std::string& output,
+                   std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {write_file("input.txt", input),
+                                     write_file("answer.txt", answer), dir_};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return run_program(program_path("region_check"), args, {.input = output});
+  }
+  std::string judge_message() const {
+    std::ifstream in(dir_ + "/judgemessage.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string dir_;
+};
+
+// Every verdict of the checker's own form, as the package's status; the
+// line on standard error is also the judge message.
+TEST_F(RegionCheckPackage, Verdicts) {
+  const std::string five = "5\n2 1 2\n2 3 5\n1 4\n1 6\n1 7\n";
+  struct PackageCase { std::string output, answer; int code; std::string err; };
+  const std::vector<PackageCase> cases = {
+      {kValid, kValid, 42, "ok: 7 vertices in 3 groups\n"},
+      {"3 1 7 2 6 4 4 5 3 2 1", kValid, 42, "ok: 7 vertices in 3 groups\n"},
+      {five, kValid, 43, "wrong answer: 5 groups, but the answer has 3\n"},
+      {"2\n6 1 2 3 5 4 6\n1 7\n", kValid, 43, "wrong answer: group 1 holds more than two colours\n"},
+      {"", kValid, 43, "malformed output: the output ends before the group count\n"},
+      {kValid + "8\n", kValid, 43, "malformed output: tokens follow the last group\n"},
+      {kValid, five, 3, "fail: OUTPUT has 3 groups, fewer than ANSWER's 5: the answer is not the least\n"},
+      {kValid, "x", 3, "fail: ANSWER is malformed: the group count is not a decimal integer\n"},
+  };
+  for (const PackageCase& c : cases) {
+    std::filesystem::remove(dir_ + "/judgemessage.txt");
+    run_result r = check(kTree, c.answer, c.output);
+    EXPECT_EQ(r.exit_code, c.code) << c.output;
+    EXPECT_EQ(r.err, c.err) << c.output;
+    EXPECT_EQ(r.out, "") << c.output;
+    EXPECT_EQ(judge_message(), c.err) << c.output;
+  }
+  run_result r = check("3\n1 2 3\n1 2\n2 1\n", kValid, kValid);
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(judge_message(), "fail: INPUT: the edges do not form a tree\n");
+}
+
+// The third argument decides the form: a folder, the package's; a file, the
+// checker's own, whose statuses stay 0 to 3.
+TEST_F(RegionCheckPackage, ChosenOnlyByAFolderInThirdPlace) {
+  const std::string input = write_file("input.txt", kTree), valid = write_file("valid.txt", kValid);
+  run_result r = run_program(program_path("region_check"), {input, valid, dir_}, {.input = kValid});
+  EXPECT_EQ(r.exit_code, 42) << r.err;
+  EXPECT_EQ(judge_message(), "ok: 7 vertices in 3 groups\n");
+  // With a file third, OUTPUT is the second argument: standard input ("x")
+  // is not read.
+  r = run_program(program_path("region_check"), {input, valid, valid}, {.input = "x"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // A wrong answer in each form: 1 in the checker's own, 43 in the package's.
+  const std::string wrong = write_file("wrong.txt", "1\n7 1 2 3 4 5 6 7\n");
+  r = run_program(program_path("region_check"), {input, wrong, valid});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  r = run_program(program_path("region_check"), {input, valid, dir_}, {.input = "1\n7 1 2 3 4 5 6 7\n"});
+  EXPECT_EQ(r.exit_code, 43) << r.err;
+}
+
+TEST_F(RegionCheckPackage, FailsOnBadArgumentsAndUnreadableInputs) {
+  // Arguments after the folder: the package's form takes none.
+  run_result r = check(kTree, kValid, kValid, {"--flag"});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.err, kUsage);
+  EXPECT_EQ(judge_message(), kUsage);
+  // Unreadable files, and standard input a folder: fails, never a signal.
+  struct ArgsCase { std::vector<std::string> args; std::string err; };
+  const std::string valid = write_file("valid.txt", kValid);
+  const std::vector<ArgsCase> cases = {
+      {{"/nonexistent/input", valid, dir_}, "fail: cannot read INPUT /nonexistent/input\n"},
+      {{write_file("input.txt", kTree), "/nonexistent/answer", dir_},
+       "fail: cannot read ANSWER /nonexistent/answer\n"},
+      {{write_file("input.txt", kTree), dir_, dir_}, "fail: cannot read ANSWER " + dir_ + "\n"},
+  };
+  for (const ArgsCase& c : cases) {
+    r = run_program(program_path("region_check"), c.args, {.input = kValid});
+    EXPECT_EQ(r.signal, 0) << c.err;
+    EXPECT_EQ(r.exit_code, 3) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(judge_message(), c.err);
+  }
+  r = run_program("/bin/sh", {"-c", "exec \"$0\" \"$1\" \"$2\" \"$3\" < \"$3\"",
+                              program_path("region_check"), write_file("input.txt", kTree), valid,
+                              dir_});
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.err, "fail: cannot read OUTPUT on standard input: Is a directory\n");
+  // No judge message can be written (its name is taken by a folder): a fail
+  // whatever the verdict, with that reason alone.
+  std::filesystem::remove(dir_ + "/judgemessage.txt");
+  std::filesystem::create_directory(dir_ + "/judgemessage.txt");
+  r = check(kTree, kValid, kValid);
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.err, "fail: cannot write " + dir_ + "/judgemessage.txt\n");
+}
+
+// Any bytes on standard input end in 42 or 43 with one line.
+TEST_F(RegionCheckPackage, AnyOutputEndsIn42Or43) {
+  std::mt19937 rng(777);
+  for (int round = 0; round < 20; ++round) {
+    std::string output = kValid;
+    const int edits = 1 + static_cast<int>(rng() % 4);
+    for (int e = 0; e < edits; ++e) output[rng() % output.size()] = static_cast<char>(rng() % 256);
+    run_result r = check(kTree, kValid, output);
+    ASSERT_EQ(r.signal, 0) << output;
+    EXPECT_TRUE(r.exit_code == 42 || r.exit_code == 43) << r.exit_code << " for " << output;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(judge_message(), r.err);
   }
 }
 

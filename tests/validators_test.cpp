@@ -1,0 +1,181 @@
+// The input validators of the six tasks end to end, one table: for each
+// task, tests written by its generators are accepted (exit 42), and every
+// kind of junk a judge feeds made from them is rejected (exit 43, one line
+// on standard error): an empty file, random bytes, whitespace added where
+// there is whitespace already, a leading zero, tokens or a blank line after
+// the end, CRLF line ends, a missing final line break. Also: the message
+// names the first byte that differs from the canonical layout, bitonic_count's
+// own bound holds at 10000/10001 values (where the format alone allows
+// more), and standard input that cannot be read is a failure, not a verdict.
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/process.h"
+
+namespace {
+
+struct task_case {
+  std::string validator;
+  // Generator command lines: the program, then its arguments.
+  std::vector<std::vector<std::string>> tests;
+};
+
+const std::vector<task_case> kTasks = {
+    {"root_report_validator",
+     {{"pathtree_maker", "-n", "10", "1"},
+      {"children_gen", "-n", "100", "-shape", "bushy", "-root", "any", "1"}}},
+    {"region_split_validator",
+     {{"tree_gen", "-n", "20", "-shape", "caterpillar", "-colours", "4", "1"},
+      {"tree_gen", "-n", "16", "-shape", "extreme", "1"}}},
+    {"queue_rows_validator",
+     {{"script_gen", "-n", "200", "-initial", "10", "-shape", "join_heavy", "1"},
+      {"script_gen", "-n", "50", "-initial", "0", "-shape", "cut_heavy", "1"}}},
+    {"mex_scan_validator",
+     {{"sequence_gen", "-n", "10", "-shape", "extreme", "1"},
+      {"sequence_gen", "-n", "1000", "-shape", "small", "2"}}},
+    {"circle_seek_validator",
+     {{"circle_gen", "-shape", "deep", "1"}, {"circle_gen", "-shape", "near_edge", "4"}}},
+    {"bitonic_count_validator",
+     {{"sequence_gen", "-n", "20", "-shape", "permutation", "1"},
+      {"sequence_gen", "-n", "10000", "-shape", "zigzag", "-max", "1000000000", "1"}}},
+};
+
+std::string generate(const std::vector<std::string>& command) {
+  const std::vector<std::string> args(command.begin() + 1, command.end());
+  run_result r = run_program(program_path(command[0]), args);
+  EXPECT_EQ(r.exit_code, 0) << testing::PrintToString(command) << r.err;
+  return r.out;
+}
+
+run_result validate(const std::string& validator, const std::string& text) {
+  return run_program(program_path(validator), {}, {.input = text});
+}
+
+// Text with `what` inserted at `pos`; empty (a case to skip) when pos is npos.
+std::string inserted(const std::string& text, std::size_t pos, const std::string& what) {
+  if (pos == std::string::npos) return "";
+  return text.substr(0, pos) + what + text.substr(pos);
+}
+
+std::string replaced_all(std::string text, char from, const std::string& to) {
+  std::string out;
+  for (char c : text) out += c == from ? to : std::string(1, c);
+  return out;
+}
+
+// The junk variants of a valid text, each with what it is. Variants that do
+// not apply to this text (no space in it) come out empty and are skipped.
+std::vector<std::pair<std::string, std::string>> junk(const std::string& text) {
+  std::mt19937 rng(static_cast<unsigned>(text.size()));
+  std::string bytes;
+  for (int i = 0; i < 64; ++i) bytes += static_cast<char>(rng() % 256);
+  const std::size_t first_space = text.find(' '), first_break = text.find('\n');
+  const std::size_t first_digit = text.find_first_of("0123456789");
+  const std::size_t last_token = text.find_last_of(" \n", text.size() - 2) + 1;
+  return {
+      {"an empty file", ""},
+      {"random bytes", bytes},
+      {"random bytes after the test", text + bytes},
+      {"a space doubled", inserted(text, first_space, " ")},
+      {"a line break doubled", inserted(text, first_break, "\n")},
+      {"a space before a line break", inserted(text, first_break, " ")},
+      {"a line break after a space", inserted(text, first_space + 1, "\n")},
+      {"a tab for a space", first_space == std::string::npos
+                                ? ""
+                                : text.substr(0, first_space) + "\t" + text.substr(first_space + 1)},
+      {"a space at the start", " " + text},
+      {"a leading zero on the first number", inserted(text, first_digit, "0")},
+      {"a leading zero on the last number",
+       inserted(text, text.find_first_of("0123456789", last_token), "0")},
+      {"a token after the end", text + "1\n"},
+      {"a word after the end", text + "x"},
+      {"a blank line after the end", text + "\n"},
+      {"a space after the end", text + " "},
+      {"CRLF line ends", replaced_all(text, '\n', "\r\n")},
+      {"no final line break", text.substr(0, text.size() - 1)},
+  };
+}
+
+TEST(Validators, AcceptGeneratedTestsAndRejectJunk) {
+  for (const task_case& task : kTasks) {
+    for (const std::vector<std::string>& command : task.tests) {
+      const std::string text = generate(command);
+      const std::string where = task.validator + " on " + testing::PrintToString(command);
+      ASSERT_FALSE(text.empty()) << where;
+      run_result r = validate(task.validator, text);
+      EXPECT_EQ(r.exit_code, 42) << where << ": " << r.err;
+      EXPECT_EQ(r.err, "valid\n") << where;
+      for (const auto& [what, variant] : junk(text)) {
+        if (variant.empty() && what != "an empty file") continue;
+        r = validate(task.validator, variant);
+        EXPECT_EQ(r.exit_code, 43) << where << " with " << what;
+        EXPECT_EQ(r.err.rfind("invalid: ", 0), 0u) << where << " with " << what << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << where << " with " << what << ": " << r.err;
+        EXPECT_EQ(r.out, "") << where;
+      }
+    }
+  }
+}
+
+// A text the format's parse accepts but the writer lays out otherwise: the
+// message names the first differing byte (0-based offset, 1-based line).
+TEST(Validators, NameTheFirstDifferenceFromTheCanonicalLayout) {
+  const std::string layout = "invalid: not in the canonical layout: at offset ";
+  struct Case { std::string validator, text, err; };
+  const std::vector<Case> cases = {
+      {"mex_scan_validator", "3\n1  2 3\n", layout + "4 (line 2) ' ' stands where '2' belongs"},
+      {"mex_scan_validator", "3\n1 2 3", layout + "7 (line 2) the text ends where '\\n' belongs"},
+      {"mex_scan_validator", "3\n1 2 3\n\n", layout + "8 (line 3) '\\n' follows the end of the test"},
+      {"mex_scan_validator", "3\r\n1 2 3\r\n", layout + "1 (line 1) '\\r' stands where '\\n' belongs"},
+      {"mex_scan_validator", "3\n1\t2 3\n", layout + "3 (line 2) '\\t' stands where ' ' belongs"},
+      {"circle_seek_validator", "3 4 10\n", layout + "1 (line 1) ' ' stands where '.' belongs"},
+      {"root_report_validator", "2\n1 2\n0 \n", layout + "7 (line 3) ' ' stands where '\\n' belongs"},
+      // What the format itself rejects comes with the format's message.
+      {"mex_scan_validator", "3\n1 02 3\n",
+       "invalid: value 2: expected a decimal integer, found '02'"},
+      {"mex_scan_validator", "3\n1 2 3 4\n", "invalid: extra token '4' after the last value"},
+      {"queue_rows_validator", "0 1\npop\n",
+       "invalid: command 1 (pop): the first queue is empty"},
+  };
+  for (const Case& c : cases) {
+    run_result r = validate(c.validator, c.text);
+    EXPECT_EQ(r.exit_code, 43) << c.text;
+    EXPECT_EQ(r.err, c.err + "\n") << c.text;
+  }
+}
+
+std::string sequence_of(int n) {
+  std::string text = std::to_string(n) + "\n";
+  for (int i = 1; i <= n; ++i) text += std::to_string(i % 7 - 3) + (i == n ? "\n" : " ");
+  return text;
+}
+
+// bitonic_count's tests hold at most 10000 values; the sequence format, and
+// so mex_scan's validator, allows up to 10^6.
+TEST(Validators, BitonicCountHoldsItsOwnBound) {
+  run_result r = validate("bitonic_count_validator", sequence_of(10000));
+  EXPECT_EQ(r.exit_code, 42) << r.err;
+  r = validate("bitonic_count_validator", sequence_of(10001));
+  EXPECT_EQ(r.exit_code, 43);
+  EXPECT_EQ(r.err,
+            "invalid: n = 10001 is above 10000, the most values this task's time limit allows\n");
+  r = validate("mex_scan_validator", sequence_of(10001));
+  EXPECT_EQ(r.exit_code, 42) << r.err;
+}
+
+// Standard input that is a folder cannot be read: neither 42 nor 43, and no
+// exception or signal.
+TEST(Validators, FailWhenStandardInputCannotBeRead) {
+  for (const task_case& task : kTasks) {
+    run_result r = run_program("/bin/sh", {"-c", "exec \"$0\" < \"$1\"",
+                                           program_path(task.validator), testing::TempDir()});
+    EXPECT_EQ(r.signal, 0) << task.validator;
+    EXPECT_EQ(r.exit_code, 3) << task.validator;
+    EXPECT_EQ(r.err, "fail: cannot read standard input: Is a directory\n") << task.validator;
+  }
+}
+
+}  // namespace
