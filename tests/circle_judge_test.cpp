@@ -2,7 +2,10 @@
 // exit codes, the RESULT file, the query limit, malformed lines, end of
 // input, infinite and NaN answers, the tolerance at its bounds (a table, and
 // random answers against exact decimal arithmetic), the verdict message, tests
-// outside the circle format, and failures of the judge itself.
+// outside the circle format, and failures of the judge itself. Then the judge
+// package's form (INPUT ANSWER FEEDBACK_DIR [options]): the same dialogue
+// with statuses 42, 43 and 3, the line in judgemessage.txt, no RESULT file,
+// and the form chosen only by a folder in the third place.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -158,39 +161,48 @@ TEST_F(CircleJudge, ResultFileAndStandardError) {
 
 TEST_F(CircleJudge, FailuresOfTheJudgeItself) {
   const std::string bad = (dir_ / "bad").string();
-  struct Case { std::string test_text; std::vector<std::string> args; };
+  // `usage`: a wrong command line, the one failure followed by the usage line.
+  struct Case { std::string test_text; std::vector<std::string> args; bool usage; };
   const std::vector<Case> cases = {
-      {"", {(dir_ / "missing").string()}},
-      {"", {}},
-      {"", {test_, result_, "extra"}},
-      {"", {test_, (dir_ / "no" / "such" / "dir").string()}},
-      {"", {"--limit=x", test_}},
-      {"", {"--limit=-1", test_}},
-      {"", {"--tolerance=-0.1", test_}},
-      {"", {"--tolerance=nan", test_}},
-      {"", {"--tolerance=1e-13", test_}},     // finer than 10^-12
-      {"", {"--tolerance=1000000.1", test_}},  // above 10^6
-      {"", {"--tolerance=.5", test_}},
-      {"", {"--tolerance=1e", test_}},
-      {"", {"--tolerance=0x1p-10", test_}},
-      {"", {"--bogus", test_}},
-      {"", {test_, "--limit"}},
-      {"3 4", {bad}},
-      {"3 4 0", {bad}},
-      {"3 4 -1", {bad}},
-      {"3 4 inf", {bad}},
-      {"nan 4 10", {bad}},
-      {"3 4 10 5", {bad}},
-      {"a b c", {bad}},
+      {"", {(dir_ / "missing").string()}, false},
+      {"", {dir_.string()}, false},  // a folder for INPUT: a read error, not an exception
+      {"", {}, true},
+      {"", {test_, result_, "extra"}, true},
+      {"", {test_, (dir_ / "no" / "such" / "dir").string()}, false},
+      {"", {"--limit=x", test_}, true},
+      {"", {"--limit=-1", test_}, true},
+      {"", {"--tolerance=-0.1", test_}, true},
+      {"", {"--tolerance=nan", test_}, true},
+      {"", {"--tolerance=1e-13", test_}, true},     // finer than 10^-12
+      {"", {"--tolerance=1000000.1", test_}, true},  // above 10^6
+      {"", {"--tolerance=.5", test_}, true},
+      {"", {"--tolerance=1e", test_}, true},
+      {"", {"--tolerance=0x1p-10", test_}, true},
+      {"", {"--bogus", test_}, true},
+      {"", {test_, "--limit"}, true},
+      {"3 4", {bad}, false},
+      {"3 4 0", {bad}, false},
+      {"3 4 -1", {bad}, false},
+      {"3 4 inf", {bad}, false},
+      {"nan 4 10", {bad}, false},
+      {"3 4 10 5", {bad}, false},
+      {"a b c", {bad}, false},
   };
   for (const Case& c : cases) {
     write(bad, c.test_text);
     run_result r = judge(c.args, "? 3 4\n! 3 4\n");
     const std::string where = c.test_text + " / " + (c.args.empty() ? "" : c.args[0]);
+    EXPECT_EQ(r.signal, 0) << where;
     EXPECT_EQ(r.exit_code, 3) << where;
     EXPECT_EQ(r.out, "") << where;
     EXPECT_EQ(r.err.rfind("circle_judge: judge-failure: ", 0), 0u) << r.err;
+    const std::size_t first_line = r.err.find('\n') + 1;
+    EXPECT_EQ(r.err.substr(first_line).rfind("usage: circle_judge ", 0) == 0, c.usage) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.usage ? 2 : 1) << r.err;
   }
+  run_result r = judge({dir_.string()}, "");
+  EXPECT_EQ(r.err, "circle_judge: judge-failure: the test " + dir_.string() +
+                       ": cannot read it: Is a directory\n");
 }
 
 // The tolerance is inclusive and decided exactly for decimal answers: each
@@ -371,6 +383,119 @@ TEST_F(CircleJudge, TestsOutsideTheFormat) {
     EXPECT_EQ(r.err, "circle_judge: judge-failure: the test " + test_ + ": " + expected + "\n");
     EXPECT_FALSE(std::filesystem::exists(result_)) << text;
   }
+}
+
+// The package's form, with the feedback folder dir_/feedback.
+class CircleJudgePackage : public CircleJudge {
+ protected:
+  void SetUp() override {
+    CircleJudge::SetUp();
+    feedback_ = (dir_ / "feedback").string();
+    std::filesystem::create_directory(feedback_);
+  }
+  // INPUT and ANSWER are both the test: the judge does not read ANSWER.
+  run_result package(const std::vector<std::string>& options, const std::string& lines) {
+    std::vector<std::string> args = {test_, test_, feedback_};
+    args.insert(args.end(), options.begin(), options.end());
+    return judge(args, lines);
+  }
+  std::string judge_message() const { return read(feedback_ + "/judgemessage.txt"); }
+
+  std::string feedback_;
+};
+
+// The dialogue as in the judge's own form, the statuses the package's: 42
+// accepted, 43 for a wrong answer or a protocol violation (end of input
+// included); the verdict line both on standard error and in the feedback
+// folder, which holds nothing else.
+TEST_F(CircleJudgePackage, Verdicts) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string lines, out;
+    int exit_code;
+    std::string verdict;
+  };
+  const std::vector<Case> cases = {
+      {{}, "? 3 4\n? 13 4\n! 3.0005 3.9995\n", "YES\nNO\n", 42, "accepted"},
+      {{"--limit=400", "--tolerance=0.5"}, "! 3.5 3.5\n", "", 42, "accepted"},
+      {{"--tolerance", "0.25"}, "! 3.5 4\n", "", 43, "wrong-answer"},
+      {{}, "! 3.0011 4\n", "", 43, "wrong-answer"},
+      {{}, "! nan 4\n", "", 43, "wrong-answer"},
+      {{"--limit=2"}, queries(2) + "! 3 4\n", yeses(2), 42, "accepted"},
+      {{"--limit=2"}, queries(3) + "! 3 4\n", yeses(2), 43, "protocol-violation"},
+      {{}, queries(400) + "! 3 4\n", yeses(400), 42, "accepted"},
+      {{}, queries(401), yeses(400), 43, "protocol-violation"},
+      {{}, "? 1 1\n? 1  1\n! 3 4\n", "YES\n", 43, "protocol-violation"},
+      {{}, "? 1 1\n", "YES\n", 43, "protocol-violation"},  // no answer line before the end
+      {{}, "", "", 43, "protocol-violation"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(feedback_ + "/judgemessage.txt");
+    run_result r = package(c.options, c.lines);
+    const std::string where = c.lines.substr(0, 60);
+    EXPECT_EQ(r.exit_code, c.exit_code) << where << r.err;
+    EXPECT_EQ(r.out, c.out) << where;
+    EXPECT_EQ(r.err.rfind("circle_judge: " + c.verdict + ": ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(judge_message(), r.err) << where;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(feedback_)) {
+      files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"judgemessage.txt"}) << where;
+  }
+  EXPECT_EQ(read(test_), "3 4 10\n");  // ANSWER is only read, if at all
+}
+
+// The third argument decides the form: with a file there (RESULT, or a path
+// that does not exist yet), the judge's own statuses and RESULT file.
+TEST_F(CircleJudgePackage, ChosenOnlyByAFolderInThirdPlace) {
+  run_result r = judge({"--limit=2", test_, result_}, "! 3 4\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(read(result_).rfind("verdict accepted\n", 0), 0u);
+  r = judge({"--limit=2", test_, result_}, "! 3 5\n");
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  r = judge({test_, test_, feedback_, "--limit=2"}, "! 3 5\n");
+  EXPECT_EQ(r.exit_code, 43) << r.err;
+}
+
+// Failures of the judge: status 3 and the message in the feedback folder;
+// the usage line only for a wrong command line.
+TEST_F(CircleJudgePackage, FailuresOfTheJudgeItself) {
+  struct Case { std::string test_text; std::vector<std::string> options; bool usage; };
+  const std::vector<Case> cases = {
+      {"3 4 10\n", {"--limit=x"}, true},
+      {"3 4 10\n", {"--bogus"}, true},
+      {"3 4 10\n", {"--tolerance=1e-13"}, true},
+      {"3 4 10\n", {"extra"}, true},  // only options after the folder
+      {"3 4 10\n", {"--limit"}, true},
+      {"0 5 3\n", {}, false},  // the origin outside: not a test of the format
+      {"", {}, false},
+  };
+  for (const Case& c : cases) {
+    write(test_, c.test_text);
+    run_result r = package(c.options, "? 3 4\n! 3 4\n");
+    const std::string where = c.test_text + " " + testing::PrintToString(c.options);
+    EXPECT_EQ(r.exit_code, 3) << where;
+    EXPECT_EQ(r.out, "") << where;
+    EXPECT_EQ(r.err.rfind("circle_judge: judge-failure: ", 0), 0u) << r.err;
+    const std::string first_line = r.err.substr(0, r.err.find('\n') + 1);
+    EXPECT_EQ(judge_message(), first_line) << where;
+    EXPECT_EQ(r.err.size() > first_line.size(), c.usage) << r.err;
+  }
+  // INPUT a folder: a read error.
+  run_result r = judge({dir_.string(), test_, feedback_}, "! 3 4\n");
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(judge_message(), "circle_judge: judge-failure: the test " + dir_.string() +
+                                 ": cannot read it: Is a directory\n");
+  // No judge message can be written (its name is taken by a folder).
+  write(test_, "3 4 10\n");
+  std::filesystem::remove(feedback_ + "/judgemessage.txt");
+  std::filesystem::create_directory(feedback_ + "/judgemessage.txt");
+  r = package({}, "! 3 4\n");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.err, "circle_judge: judge-failure: cannot write " + feedback_ + "/judgemessage.txt\n");
 }
 
 }  // namespace
