@@ -10,6 +10,7 @@
 // unit.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -110,8 +111,12 @@ TEST_F(Runner, RealProgramsPassATinySet) {
   };
   for (const Row& row : rows) {
     const std::vector<std::string> words = table_row(r.out, row.task, row.program);
-    ASSERT_GE(words.size(), 3u) << row.program << "\n" << r.out;
-    EXPECT_EQ(words[2], row.passed) << row.program;
+    ASSERT_GE(words.size(), 15u) << row.program << "\n" << r.out;
+    EXPECT_EQ(words[2], row.passed) << row.program;  // OK
+    EXPECT_EQ(words[3], row.passed) << row.program;  // as expected
+    // The worst CPU time and peak memory, each beside the task's limit.
+    EXPECT_EQ(words[5] + " " + words[6], "s of") << r.out;
+    EXPECT_EQ(words[12] + " " + words[13], "MiB of") << r.out;
   }
   // The circle rows end with the query counts of the two strategies.
   EXPECT_EQ(table_row(r.out, "circle_seek", "circle_seek").back(), "90") << r.out;
@@ -119,8 +124,76 @@ TEST_F(Runner, RealProgramsPassATinySet) {
   EXPECT_NE(r.out.find("1 skipped"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("every run got its expected verdict"), std::string::npos) << r.out;
   const std::string summary = slurp_file(report_ / "summary.md");
-  EXPECT_NE(summary.find("| mex_scan | mex_scan | 2/2 |"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("| mex_scan | mex_scan | 2/2 | 2/2 | "), std::string::npos) << summary;
+  EXPECT_NE(summary.find("- [mex_scan](mex_scan.md)\n"), std::string::npos) << summary;
   EXPECT_TRUE(fs::exists(report_ / "mex_scan.mex_scan.svg"));
+  // The invocations table: every run of every program on every test.
+  const std::string bitonic = slurp_file(report_ / "bitonic_count.md");
+  EXPECT_NE(bitonic.find("| 02 | `sequence_gen -n 3000 -shape random -max 1000 2` | OK "), std::string::npos)
+      << bitonic;
+  EXPECT_NE(bitonic.find(" MiB | skip |\n"), std::string::npos) << bitonic;
+}
+
+TEST_F(Runner, ARunOfSomeTasksLeavesTheOtherTasksReports) {
+  manifest("mex_scan", std::string(kMexHeader) +
+                           "program mex_scan\ntest sequence_gen -n 10 -shape small 1\n"
+                           "test sequence_gen -n 2000 -shape small 2\n");
+  manifest("root_report", "time_limit 2\nmemory_limit 256\nformat children_list\n"
+                          "program root_report\ntest pathtree_maker -n 5 1\ntest pathtree_maker -n 900 2\n");
+  ASSERT_EQ(runner({"mex_scan"}).exit_code, 0);
+  const run_result r = runner({"root_report"});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(fs::exists(report_ / "mex_scan.md"));
+  EXPECT_TRUE(fs::exists(report_ / "mex_scan.mex_scan.svg"));
+  EXPECT_TRUE(fs::exists(report_ / "root_report.md"));
+  const std::string summary = slurp_file(report_ / "summary.md");
+  EXPECT_NE(summary.find("This run: root_report."), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("| mex_scan |"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("- [mex_scan](mex_scan.md), from an earlier run\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("- [root_report](root_report.md)\n"), std::string::npos) << summary;
+}
+
+TEST_F(Runner, CommandLineAsANewUserMeetsIt) {
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 1 1\n");
+  manifest("root_report", "time_limit 2\nmemory_limit 256\nformat children_list\n"
+                          "program root_report\ntest pathtree_maker -n 5 1\n");
+  for (const char* help : {"--help", "-h"}) {
+    const run_result r = runner({help});
+    EXPECT_EQ(r.exit_code, 0) << help << r.err;
+    EXPECT_EQ(r.err, "") << help;
+    for (const char* option : {"--tasks DIR", "--report DIR", "--export DIR", "--package DIR",
+                               "--stress TASK", "--seed N", "-h, --help"}) {
+      EXPECT_NE(r.out.find(option), std::string::npos) << help << " says nothing of " << option;
+    }
+  }
+  const fs::path file = dir_ / "a_file";
+  std::ofstream(file) << "x";
+  struct Case { std::vector<std::string> args; std::string message; };
+  const std::vector<Case> cases = {
+      {{"-x"}, "runner: unknown option -x (runner --help tells the options)"},
+      {{"mex_scna"}, "no task 'mex_scna' in " + tasks_.string() + "; the tasks are mex_scan, root_report"},
+      {{"--stress", "mex_scan", "--seed", "0"}, "--seed needs a positive whole number"},
+      {{"--export", (file / "out").string()}, "--export: cannot write in " + (file / "out").string()},
+      {{"--package", (file / "out").string()}, "--package: cannot write in " + (file / "out").string()},
+      {{"--report", (file / "out").string()}, "--report: cannot write in " + (file / "out").string()},
+  };
+  for (const Case& c : cases) {
+    const run_result r = runner(c.args);
+    EXPECT_EQ(r.exit_code, 2) << c.args[0];
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args[0] << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "") << c.args[0];
+  }
+  // Nothing ran before the folder was found unwritable: no report.
+  EXPECT_FALSE(fs::exists(report_));
+  const run_result r =
+      run_program(program_path("runner"), {"--tasks", (dir_ / "nowhere").string()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("no tasks folder at " + (dir_ / "nowhere").string() +
+                       "; run the runner from the repository's top folder, or name the folder "
+                       "with --tasks DIR"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(Runner, EveryVerdictOnPurposeAndExpectationsHoldBothWays) {
@@ -208,8 +281,9 @@ TEST_F(Runner, TheRegionCheckHoldsOutputsToTheFamilyAndTheModelsCount) {
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   for (const char* wrong : {"region_split_merge_runs", "region_split_every_region"}) {
     const std::vector<std::string> words = table_row(r.out, "region_split", wrong);
-    ASSERT_GE(words.size(), 3u) << wrong << "\n" << r.out;
-    EXPECT_EQ(words[2], "1/1") << r.out;
+    ASSERT_GE(words.size(), 4u) << wrong << "\n" << r.out;
+    EXPECT_EQ(words[2], "0/1") << r.out;  // OK
+    EXPECT_EQ(words[3], "1/1") << r.out;  // as expected
   }
   // The same runs, expected to pass, say why they fail.
   manifest("region_split",
@@ -232,7 +306,8 @@ TEST_F(Runner, StressFindsShrinksAndSavesAFailingInput) {
                            "stress sequence_gen -n 9 -shape small\n");
   run_result r = runner({"--stress", "mex_scan", "--seconds", "20"});
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-  EXPECT_NE(r.out.find("stress mex_scan: standin_wrong gets WA on random test 1"), std::string::npos)
+  EXPECT_NE(r.out.find("stress mex_scan: standin_wrong gets WA on random test 1 (seed 1)"),
+            std::string::npos)
       << r.out;
   const fs::path saved = report_ / "stress-mex_scan.txt";
   ASSERT_TRUE(fs::exists(saved)) << r.out;
@@ -285,16 +360,22 @@ TEST_F(Runner, StressWithoutADisagreementEndsWhenTheTimeIsUp) {
       "test sequence_gen -n 1 -shape random -max 1000 1\n"
       "stress sequence_gen -n 9 -shape small\nstress sequence_gen -n 5 -shape random -max 1000\n";
   manifest("mex_scan", header + "program standin_wrong\n" + tests);
-  run_result r = runner({"--stress", "mex_scan", "mex_scan", "--seconds", "1"});
+  // A failing input that an earlier run saved is not this run's.
+  fs::create_directories(report_);
+  std::ofstream(report_ / "stress-mex_scan.txt") << "1\n5\n";
+  run_result r = runner({"--stress", "mex_scan", "mex_scan", "--seconds", "1", "--seed", "40"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("random tests in 1 s, mex_scan passed"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("random tests (seeds 40 to "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(") in 1 s, mex_scan passed"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(report_ / "stress-mex_scan.txt"));
   r = runner({"--stress", "mex_scan", "mex_scn", "--seconds", "1"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.err.find("mex_scn is not a program of mex_scan"), std::string::npos) << r.err;
   manifest("mex_scan", header + "wrong WA standin_wrong\n" + tests);
   r = runner({"--stress", "mex_scan", "--seconds", "1"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("random tests in 1 s, mex_scan passed"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("random tests (seeds 1 to "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(") in 1 s, mex_scan passed"), std::string::npos) << r.out;
 }
 
 TEST_F(Runner, ExportWritesTestsAndTheModelsAnswers) {
@@ -315,6 +396,11 @@ TEST_F(Runner, ExportWritesTestsAndTheModelsAnswers) {
     EXPECT_EQ(m.out, answer) << number;
   }
   EXPECT_FALSE(fs::exists(out / "mex_scan" / "03"));
+  // Tests and answers alike get the default mode of a new file.
+  const fs::perms mode = fs::status(out / "mex_scan" / "01.a").permissions();
+  for (const char* file : {"01", "02", "02.a"}) {
+    EXPECT_EQ(fs::status(out / "mex_scan" / file).permissions(), mode) << file;
+  }
 }
 
 TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
@@ -359,6 +445,10 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
       {"no_such_task", mex + "test x\n", "no task 'no_such_task' is registered"},
       {"mex_scan", mex + "test no_such_gen 1\n", "cannot run"},
       {"mex_scan", mex + "test tree_gen -n 3 -shape path -colours 2 1\n", "mex_scan/01: not a valid test"},
+      {"mex_scan", mex + "test sequence_gen -n 1 1\nsample\ntest sequence_gen  -n 1   1\n",
+       ":7: the same test as line 5"},
+      {"mex_scan", mex + "sample\n", ":5: 'sample' must follow a test"},
+      {"mex_scan", mex + "test sequence_gen -n 1 1\nsample yes\n", ":6: 'sample' takes no value"},
   };
   for (const Case& c : cases) {
     fs::remove_all(tasks_);

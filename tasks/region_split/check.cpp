@@ -19,6 +19,9 @@ namespace tasks::region_split {
 
 namespace {
 
+// The checker's program in the bin folder.
+constexpr const char* checker_name = "region_check";
+
 class region_check final : public runner::check {
  public:
   explicit region_check(command checker) : checker_(std::move(checker)) {}
@@ -38,6 +41,8 @@ class region_check final : public runner::check {
     }
     return region_model::write(groups);
   }
+
+  std::optional<std::string> checker() const override { return checker_name; }
 
   runner::judgement judge(const runner::test_case& t, const std::filesystem::path& output) const override {
     command c = checker_;
@@ -59,7 +64,7 @@ class region_check final : public runner::check {
 }  // namespace
 
 std::unique_ptr<runner::check> make_check(const runner::task_manifest&, const std::filesystem::path& bin) {
-  return std::make_unique<region_check>(runner::resolve({"region_check"}, bin));
+  return std::make_unique<region_check>(runner::resolve({checker_name}, bin));
 }
 
 }  // namespace tasks::region_split

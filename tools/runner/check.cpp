@@ -21,6 +21,8 @@ judgement check::judge(const test_case& t, const std::filesystem::path& output) 
   return {};
 }
 
+std::optional<std::string> check::checker() const { return std::nullopt; }
+
 std::optional<command> check::interactor(const test_case&) const { return std::nullopt; }
 
 std::string shell_line(const command& cmd) {

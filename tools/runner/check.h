@@ -47,6 +47,11 @@ class check {
   // wrote. By default the answer, byte for byte.
   virtual judgement judge(const test_case& t, const std::filesystem::path& output) const;
 
+  // Batch tasks whose judge() runs a checker of the task's own: its program
+  // in the bin folder, which a judge package ships as its output validator.
+  // nullopt when judge() compares with the answer.
+  virtual std::optional<std::string> checker() const;
+
   // Interactive tasks: the judge that talks to the program on test `t` and
   // writes its verdict to the RESULT file (tools/interact/interact.h).
   // nullopt for batch tasks.

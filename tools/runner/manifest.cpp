@@ -90,7 +90,17 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       }
       add_program({rest.begin() + 1, rest.end()}, v);
     } else if (key == "test") {
-      m.tests.push_back({command(), {}, r.line});
+      test_line t{command(), {}, r.line};
+      for (const test_line& earlier : m.tests) {
+        if (earlier.command == t.command) {
+          r.error("the same test as line " + std::to_string(earlier.line));
+        }
+      }
+      m.tests.push_back(std::move(t));
+    } else if (key == "sample") {
+      if (m.tests.empty()) r.error("'sample' must follow a test");
+      if (!rest.empty()) r.error("'sample' takes no value");
+      m.tests.back().sample = true;
     } else if (key == "stress") {
       m.stress.push_back(command());
     } else if (key == "expect") {

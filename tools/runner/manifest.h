@@ -16,7 +16,11 @@
 //   expect PROGRAM VERDICT  for the test just above: PROGRAM's expected verdict
 //                           instead of OK (or instead of the wrong solution's
 //                           rule), one of OK WA PE TL ML RE, or `skip`
+//   sample                  the test just above is a sample: a judge package
+//                           shows it in the statement (package.h)
 //   stress sequence_gen ... a random small test for --stress; a seed is appended
+//
+// Two test lines with the same command are an error: they make one test twice.
 //
 // Commands name executables of the bin folder. How answers are checked is
 // not written here: the task's check, registered under the folder's name,
@@ -47,6 +51,7 @@ struct test_line {
   std::vector<std::string> command;       // generator and its arguments
   std::map<std::size_t, verdict> expect;  // program index -> the verdict written for this test
   int line = 0;                           // where in the manifest, 1-based
+  bool sample = false;
 };
 
 struct task_manifest {

@@ -24,20 +24,27 @@ std::string mib(long kib) {
   return buf;
 }
 
+std::string limit_text(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
 struct cells {
-  std::string task, program, passed, cpu, test, wall, peak, queries, notes;
+  std::string task, program, ok, passed, cpu, test, wall, peak, queries, notes;
 };
 
 cells cells_of(const program_row& r) {
   cells c;
   c.task = r.task;
   c.program = r.program;
+  c.ok = std::to_string(r.ok) + "/" + std::to_string(r.run);
   c.passed = std::to_string(r.passed) + "/" + std::to_string(r.run);
   if (!r.worst_test.empty()) {
-    c.cpu = fixed(r.worst_cpu, "s");
+    c.cpu = fixed(r.worst_cpu, "s") + " of " + limit_text(r.time_limit);
     c.test = r.worst_test;
     c.wall = fixed(r.worst_wall, "s");
-    c.peak = mib(r.worst_peak_kib);
+    c.peak = mib(r.worst_peak_kib) + " of " + std::to_string(r.memory_limit_mib);
   }
   if (r.max_queries >= 0) {
     c.queries = std::to_string(r.min_queries);
@@ -59,11 +66,52 @@ cells cells_of(const program_row& r) {
   return c;
 }
 
-const cells header = {"task", "program", "passed", "worst CPU", "on test", "wall", "peak memory",
-                      "queries", "notes"};
+const cells header = {"task",    "program", "OK",          "as expected", "worst CPU",
+                      "on test", "wall",    "peak memory", "queries",     "notes"};
 
 std::vector<std::string> as_list(const cells& c) {
-  return {c.task, c.program, c.passed, c.cpu, c.test, c.wall, c.peak, c.queries, c.notes};
+  return {c.task, c.program, c.ok, c.passed, c.cpu, c.test, c.wall, c.peak, c.queries, c.notes};
+}
+
+void table_md(std::ostream& md, const std::vector<program_row>& rows) {
+  md << "|";
+  for (const std::string& h : as_list(header)) md << " " << h << " |";
+  md << "\n|";
+  for (std::size_t k = 0; k < as_list(header).size(); ++k) md << "---|";
+  md << "\n";
+  for (const program_row& r : rows) {
+    md << "|";
+    for (const std::string& c : as_list(cells_of(r))) md << " " << c << " |";
+    md << "\n";
+  }
+}
+
+void failures_md(std::ostream& md, const std::vector<std::string>& failures) {
+  if (failures.empty()) return;
+  md << "\n## Unexpected verdicts\n\n```\n";
+  for (const std::string& f : failures) md << f << "\n";
+  md << "```\n";
+}
+
+// Per test, per program: the verdict, CPU time and peak memory.
+void invocations_md(std::ostream& md, const task_result& r) {
+  md << "\n## Every run\n\nVerdict, CPU time and peak memory of each program on each test.\n\n"
+     << "| test | generator |";
+  for (const program& p : r.task.programs) md << " " << p.label << " |";
+  md << "\n|---|---|";
+  for (std::size_t p = 0; p < r.task.programs.size(); ++p) md << "---|";
+  md << "\n";
+  for (std::size_t i = 0; i < r.outcome.tests.size(); ++i) {
+    const std::string& name = r.outcome.tests[i].name;
+    md << "| " << name.substr(name.rfind('/') + 1) << " | `" << join_words(r.task.tests[i].command)
+       << "` |";
+    for (const run_result& run : r.outcome.runs[i]) {
+      md << " " << verdict_name(run.v);
+      if (run.v != verdict::skip) md << " " << fixed(run.cpu_seconds, "s") << " " << mib(run.peak_kib);
+      md << " |";
+    }
+    md << "\n";
+  }
 }
 
 std::string file_name(const std::string& text) {
@@ -80,6 +128,8 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
     program_row row;
     row.task = task.name;
     row.program = task.programs[p].label;
+    row.time_limit = task.time_limit;
+    row.memory_limit_mib = task.memory_limit_mib;
     for (std::size_t i = 0; i < outcome.tests.size(); ++i) {
       const run_result& r = outcome.runs[i][p];
       if (r.v == verdict::skip) {
@@ -94,6 +144,7 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
         row.first_failed_test = outcome.tests[i].name;
       }
       if (r.v != verdict::OK) continue;
+      ++row.ok;
       if (row.worst_test.empty() || r.cpu_seconds > row.worst_cpu) {
         row.worst_cpu = r.cpu_seconds;
         row.worst_wall = r.wall_seconds;
@@ -128,51 +179,75 @@ void print_table(std::ostream& out, const std::vector<program_row>& rows) {
   }
 }
 
-void write_report(const std::filesystem::path& dir, const std::vector<program_row>& rows,
-                  const std::vector<std::string>& failures) {
-  std::filesystem::create_directories(dir);
-  // Charts of an earlier run would otherwise stay beside this one's.
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().extension() == ".svg") std::filesystem::remove(entry.path());
+void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir);
+  auto written = [&](std::ofstream& out, const fs::path& path) {
+    if (!out.flush()) throw std::runtime_error("cannot write the report " + path.string());
+  };
+  std::vector<program_row> rows;
+  std::size_t failures = 0;
+  for (const task_result& r : results) {
+    const std::string task = file_name(r.task.name);
+    // Charts of this task's earlier run would otherwise stay beside this one's.
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(task + ".", 0) == 0 && entry.path().extension() == ".svg") fs::remove(entry.path());
+    }
+    const std::vector<program_row> task_rows = summarise(r.task, r.outcome);
+    rows.insert(rows.end(), task_rows.begin(), task_rows.end());
+    failures += r.failures.size();
+    const fs::path path = dir / (task + ".md");
+    std::ofstream md(path);
+    md << "# " << r.task.name << "\n\n";
+    table_md(md, task_rows);
+    failures_md(md, r.failures);
+    invocations_md(md, r);
+    md << "\n## Running time against input size\n\n";
+    for (const program_row& row : task_rows) {
+      if (row.timings.empty()) continue;
+      const std::string name = task + "." + file_name(row.program) + ".svg";
+      // Starting a process costs this machine milliseconds of CPU, as much as
+      // the work on a mid-sized test: the fastest run measures that cost, and
+      // the chart shows the time beyond it, so the slope is the work's growth.
+      double start_up = row.timings[0].seconds;
+      for (const timing& t : row.timings) start_up = std::min(start_up, t.seconds);
+      std::vector<timing> work;
+      for (const timing& t : row.timings) work.push_back({t.size, t.seconds - start_up});
+      char title[160];
+      std::snprintf(title, sizeof title, "%s (%s): CPU time beyond start-up (%.1f ms)",
+                    row.program.c_str(), row.task.c_str(), start_up * 1000);
+      std::ofstream svg(dir / name);
+      svg << growth_chart_svg(title, work);
+      written(svg, dir / name);
+      md << "![" << row.program << "](" << name << ")\n";
+    }
+    written(md, path);
   }
-  std::ofstream md(dir / "summary.md");
-  md << "# Problem-set verification\n\n";
-  md << (failures.empty() ? "Every program got the verdict its manifest expects on every test.\n"
-                          : std::to_string(failures.size()) + " runs got an unexpected verdict.\n");
-  md << "\n|";
-  for (const std::string& h : as_list(header)) md << " " << h << " |";
-  md << "\n|";
-  for (std::size_t k = 0; k < as_list(header).size(); ++k) md << "---|";
+
+  const fs::path path = dir / "summary.md";
+  std::ofstream md(path);
+  md << "# Problem-set verification\n\nThis run: ";
+  for (std::size_t k = 0; k < results.size(); ++k) md << (k ? ", " : "") << results[k].task.name;
+  md << ". " << (failures == 0 ? "Every program got the verdict its manifest expects on every test.\n"
+                               : std::to_string(failures) + " runs got an unexpected verdict.\n");
   md << "\n";
-  for (const program_row& r : rows) {
-    md << "|";
-    for (const std::string& c : as_list(cells_of(r))) md << " " << c << " |";
-    md << "\n";
+  table_md(md, rows);
+  for (const task_result& r : results) failures_md(md, r.failures);
+  md << "\n## Task reports\n\nEvery run of each test, and the growth charts.\n\n";
+  std::vector<std::string> reports;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() == ".md" && name != "summary.md") reports.push_back(name);
   }
-  if (!failures.empty()) {
-    md << "\n## Unexpected verdicts\n\n```\n";
-    for (const std::string& f : failures) md << f << "\n";
-    md << "```\n";
+  std::sort(reports.begin(), reports.end());
+  for (const std::string& name : reports) {
+    const std::string task = name.substr(0, name.size() - 3);
+    bool now = false;
+    for (const task_result& r : results) now = now || file_name(r.task.name) == task;
+    md << "- [" << task << "](" << name << ")" << (now ? "" : ", from an earlier run") << "\n";
   }
-  md << "\n## Running time against input size\n\n";
-  for (const program_row& r : rows) {
-    if (r.timings.empty()) continue;
-    const std::string name = file_name(r.task) + "." + file_name(r.program) + ".svg";
-    // Starting a process costs this machine milliseconds of CPU, as much as
-    // the work on a mid-sized test: the fastest run measures that cost, and
-    // the chart shows the time beyond it, so the slope is the work's growth.
-    double start_up = r.timings[0].seconds;
-    for (const timing& t : r.timings) start_up = std::min(start_up, t.seconds);
-    std::vector<timing> work;
-    for (const timing& t : r.timings) work.push_back({t.size, t.seconds - start_up});
-    char title[160];
-    std::snprintf(title, sizeof title, "%s (%s): CPU time beyond start-up (%.1f ms)",
-                  r.program.c_str(), r.task.c_str(), start_up * 1000);
-    std::ofstream svg(dir / name);
-    svg << growth_chart_svg(title, work);
-    md << "![" << r.program << "](" << name << ")\n";
-  }
-  if (!md.flush()) throw std::runtime_error("cannot write the report in " + dir.string());
+  written(md, path);
 }
 
 }  // namespace runner

@@ -1,6 +1,7 @@
 // The verdict table: one row per program of each task, printed on the
-// terminal and written, with a growth chart per program, to a report folder.
-// Linear in the number of runs. Tested by tests/runner_test.cpp.
+// terminal and written to a report folder with, per task, every run's
+// verdict, CPU time and memory (the invocations table) and a growth chart
+// per program. Linear in the number of runs. Tested by tests/runner_test.cpp.
 #pragma once
 
 #include <filesystem>
@@ -17,7 +18,10 @@ namespace runner {
 
 struct program_row {
   std::string task, program;
-  int passed = 0;    // runs whose verdict the manifest allows
+  double time_limit = 0;      // the task's, seconds of CPU
+  long memory_limit_mib = 0;  // the task's
+  int ok = 0;        // runs that were accepted
+  int passed = 0;    // runs whose verdict the manifest allows: ok and expected failures
   int run = 0;       // runs made: the tests not skipped for this program
   int skipped = 0;
   std::map<verdict, int> expected_failures;  // of `passed`: not OK, as the manifest expects
@@ -35,9 +39,18 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
 // The table as fixed-width text, a header line first.
 void print_table(std::ostream& out, const std::vector<program_row>& rows);
 
-// Writes `dir`/summary.md (the table and every failure) and one chart per
-// program, `dir`/<task>.<program>.svg, for programs with sized runs.
-void write_report(const std::filesystem::path& dir, const std::vector<program_row>& rows,
-                  const std::vector<std::string>& failures);
+// One task's verification, as the report shows it.
+struct task_result {
+  task_manifest task;
+  task_outcome outcome;
+  std::vector<std::string> failures;  // the runs that broke the manifest (expectations.h)
+};
+
+// Writes, for each result, `dir`/<task>.md (the task's rows of the table,
+// its failures and the invocations table) and one chart per program with
+// sized runs, `dir`/<task>.<program>.svg, replacing only that task's files
+// of an earlier run; then `dir`/summary.md: this run's table and failures,
+// and a link to every task report in the folder, this run's or earlier.
+void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results);
 
 }  // namespace runner

@@ -1,9 +1,5 @@
-// runner: verifies the whole problem set with one command.
-//
-//   runner [TASK...] [--tasks DIR] [--bin DIR] [--report DIR] [--jobs N]
-//          [--time-limit S] [--memory-limit MIB] [--check-deterministic]
-//          [--export DIR]
-//   runner --stress TASK [PROGRAM...] [--seconds S] [--tasks DIR] [--bin DIR] [--report DIR]
+// runner: verifies the whole problem set with one command, and exports it.
+// `runner --help` says what each option does (help_text below).
 //
 // For every task (each DIR/<task>/task.txt manifest, or only the TASKs
 // named) it generates the tests, runs every program on them, checks every
@@ -11,27 +7,19 @@
 // flags override the manifests' limits. Exit status 0 when every run got the
 // verdict its manifest expects (expectations.h), 1 when one did not (each
 // such run is listed with the command that regenerates its test), 2 on a
-// usage error or when a test cannot be made.
-//   --check-deterministic  generates every test twice; any difference fails
-//   --export DIR           writes the tests and answers as DIR/<task>/01,
-//                          01.a, 02, 02.a, ... (as judges load them)
-//   --report DIR           where summary.md and the growth charts go
-//                          (default: report/ beside the bin folder)
-//   --stress TASK          random small tests (the manifest's stress lines)
-//                          until a run fails or --seconds (default 10) pass;
-//                          then the smallest failing input found and the
-//                          command that reproduces it (stress.h). Only the
-//                          accepted programs' failures count, or only the
-//                          named PROGRAMs'
-// Defaults: tasks from ./tasks, programs from the runner's own folder, jobs
-// = the number of cores.
+// usage error or when a test cannot be made. --stress runs random small
+// tests instead (stress.h); --package writes judge packages (package.h) and
+// runs nothing. Folders that --export, --package and --report write are
+// checked before anything runs.
 //
-// Tested by tests/runner_test.cpp.
+// Tested by tests/runner_test.cpp and tests/package_test.cpp.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -41,6 +29,7 @@
 #include "check.h"
 #include "expectations.h"
 #include "manifest.h"
+#include "package.h"
 #include "process.h"
 #include "report.h"
 #include "stress.h"
@@ -52,22 +41,57 @@ using namespace runner;
 
 namespace {
 
+constexpr const char* help_text = R"(runner: verifies the problem set. For each task it makes the tests that
+its manifest (TASKS/<task>/task.txt) lists, runs every program and wrong
+solution on them under the task's limits, checks every answer with the
+task's own check and prints one verdict table; the report folder gets the
+table, every run's verdict, time and memory, and growth charts.
+
+usage: runner [TASK...] [options]
+       runner --stress TASK [PROGRAM...] [--seconds S] [--seed N] [options]
+       runner --package DIR [TASK...] [options]
+
+  TASK                   only these tasks (default: every task)
+  --tasks DIR            the tasks folder (default: ./tasks)
+  --bin DIR              the built programs, generators and tools
+                         (default: the runner's own folder)
+  --report DIR           where the report goes (default: report/ beside the
+                         bin folder); a run leaves other tasks' reports there
+  --jobs N               runs at once (default: the number of cores)
+  --time-limit S         CPU seconds a run may take, for every task
+  --memory-limit MIB     peak memory a run may take, for every task
+  --check-deterministic  make every test twice; any difference fails
+  --export DIR           also write each task's tests and answers to
+                         DIR/<task>/01, 01.a, 02, 02.a, ...
+  --package DIR          write each task's judge package to DIR/<name>
+                         (problem package layout: statement, limits, tests,
+                         validators, submissions by verdict); runs nothing
+  --stress TASK          random small tests from the manifest's stress lines
+                         until a run fails or the time is up; the smallest
+                         failing input is saved in the report folder. Only
+                         the accepted programs count, or the PROGRAMs named
+  --seconds S            how long --stress runs (default 10)
+  --seed N               the seed of --stress's first test (default 1)
+  -h, --help             this text
+
+Exit status: 0 when every run got the verdict its manifest expects, 1 when
+one did not, 2 on a usage error or when a test cannot be made.
+)";
+
 struct options {
   std::vector<std::string> only;
   fs::path tasks = "tasks", bin, report;
   settings s;
   std::optional<double> time_limit;
   std::optional<long> memory_limit;
-  std::optional<fs::path> export_dir;
+  std::optional<fs::path> export_dir, package_dir;
   std::optional<std::string> stress;
   double seconds = 10;
+  long seed = 1;
 };
 
 [[noreturn]] void usage(const std::string& message) {
-  std::cerr << "runner: " << message
-            << "\nusage: runner [TASK...] [--tasks DIR] [--bin DIR] [--report DIR] [--jobs N]"
-               " [--time-limit S] [--memory-limit MIB] [--check-deterministic] [--export DIR]"
-               "\n       runner --stress TASK [PROGRAM...] [--seconds S] [--tasks DIR] [--bin DIR]\n";
+  std::cerr << "runner: " << message << " (runner --help tells the options)\n";
   std::exit(2);
 }
 
@@ -80,6 +104,14 @@ double positive_number(const std::string& flag, const std::string& text) {
   return v;
 }
 
+long positive_whole(const std::string& flag, const std::string& text) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno != 0 || v <= 0) usage(flag + " needs a positive whole number");
+  return v;
+}
+
 options parse_options(int argc, char** argv) {
   options o;
   o.s.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -89,14 +121,17 @@ options parse_options(int argc, char** argv) {
       if (i + 1 >= argc) usage(arg + " needs a value");
       return argv[++i];
     };
-    if (arg == "--tasks") {
+    if (arg == "-h" || arg == "--help") {
+      std::cout << help_text;
+      std::exit(0);
+    } else if (arg == "--tasks") {
       o.tasks = value();
     } else if (arg == "--bin") {
       o.bin = value();
     } else if (arg == "--report") {
       o.report = value();
     } else if (arg == "--jobs") {
-      o.s.jobs = static_cast<int>(positive_number(arg, value()));
+      o.s.jobs = static_cast<int>(positive_whole(arg, value()));
     } else if (arg == "--time-limit") {
       o.time_limit = positive_number(arg, value());
     } else if (arg == "--memory-limit") {
@@ -105,20 +140,40 @@ options parse_options(int argc, char** argv) {
       o.s.check_deterministic = true;
     } else if (arg == "--export") {
       o.export_dir = value();
+    } else if (arg == "--package") {
+      o.package_dir = value();
     } else if (arg == "--stress") {
       o.stress = value();
     } else if (arg == "--seconds") {
       o.seconds = positive_number(arg, value());
-    } else if (arg.rfind("--", 0) == 0) {
+    } else if (arg == "--seed") {
+      o.seed = positive_whole(arg, value());
+    } else if (arg.rfind("-", 0) == 0) {
       usage("unknown option " + arg);
     } else {
       o.only.push_back(arg);
     }
   }
+  if (o.stress && o.package_dir) usage("--stress and --package do not go together");
   if (o.bin.empty()) o.bin = fs::proximate(fs::read_symlink("/proc/self/exe").parent_path());
   if (o.report.empty()) o.report = o.bin.parent_path() / "report";
   o.s.bin = o.bin;
   return o;
+}
+
+// Creates `dir` if needed and writes and removes a file in it, so that a
+// folder the run cannot write fails before anything runs.
+void check_writable(const std::string& flag, const fs::path& dir) {
+  std::error_code e;
+  fs::create_directories(dir, e);
+  std::string probe = (dir / ".runner-probe-XXXXXX").string();
+  const int fd = e ? -1 : mkstemp(probe.data());
+  if (fd < 0) {
+    const std::string why = e ? e.message() : std::strerror(errno);
+    throw std::runtime_error(flag + ": cannot write in " + dir.string() + ": " + why);
+  }
+  close(fd);
+  fs::remove(probe);
 }
 
 // A task as the runner works with it: its manifest and its check, made once.
@@ -128,13 +183,25 @@ struct task {
 };
 
 std::vector<task> load_tasks(const options& o) {
-  if (!fs::is_directory(o.tasks)) throw std::runtime_error("no task folder " + o.tasks.string());
+  if (!fs::is_directory(o.tasks)) {
+    throw std::runtime_error("no tasks folder at " + fs::absolute(o.tasks).lexically_normal().string() +
+                             "; run the runner from the repository's top folder, or name the "
+                             "folder with --tasks DIR");
+  }
   std::vector<fs::path> paths;
   for (const auto& entry : fs::directory_iterator(o.tasks)) {
     if (fs::exists(entry.path() / "task.txt")) paths.push_back(entry.path() / "task.txt");
   }
   std::sort(paths.begin(), paths.end());
+  if (paths.empty()) throw std::runtime_error("no manifests (<task>/task.txt) in " + o.tasks.string());
+  std::string names;
+  for (const fs::path& p : paths) names += (names.empty() ? "" : ", ") + p.parent_path().filename().string();
   const std::vector<std::string> wanted = o.stress ? std::vector<std::string>{*o.stress} : o.only;
+  for (const std::string& w : wanted) {
+    if (std::find(paths.begin(), paths.end(), o.tasks / w / "task.txt") == paths.end()) {
+      throw std::runtime_error("no task '" + w + "' in " + o.tasks.string() + "; the tasks are " + names);
+    }
+  }
   std::vector<task> tasks;
   for (const fs::path& p : paths) {
     const std::string name = p.parent_path().filename().string();
@@ -148,12 +215,6 @@ std::vector<task> load_tasks(const options& o) {
     t.c = make_check(t.manifest, o.bin);
     tasks.push_back(std::move(t));
   }
-  for (const std::string& w : wanted) {
-    bool found = false;
-    for (const task& t : tasks) found = found || t.manifest.name == w;
-    if (!found) throw std::runtime_error("no manifest " + (o.tasks / w / "task.txt").string());
-  }
-  if (tasks.empty()) throw std::runtime_error("no manifests in " + o.tasks.string());
   return tasks;
 }
 
@@ -169,53 +230,78 @@ struct progress_line {
   }
 };
 
-// DIR/<task>/01, 01.a, 02, 02.a, ...: each test and its reference answer.
-void export_task(const task_manifest& m, const task_outcome& outcome, const fs::path& dir) {
+// DIR/<task>/01, 01.a, 02, 02.a, ...: each test and its reference answer,
+// written anew so that every file gets the same, default permissions.
+void export_task(const task_manifest& m, const std::vector<test_case>& tests, const fs::path& dir) {
   const fs::path to = dir / m.name;
   fs::create_directories(to);
-  for (const test_case& t : outcome.tests) {
+  for (const test_case& t : tests) {
     const std::string number = t.name.substr(t.name.find('/') + 1);
-    fs::copy_file(t.input, to / number, fs::copy_options::overwrite_existing);
-    fs::copy_file(t.answer, to / (number + ".a"), fs::copy_options::overwrite_existing);
+    write_file(to / number, slurp(t.input));
+    write_file(to / (number + ".a"), slurp(t.answer));
   }
 }
 
 int verify_all(const options& o, const std::vector<task>& tasks) {
   temp_dir work("runner");
   progress_line progress;
-  std::vector<program_row> rows;
-  std::vector<std::string> failures;
+  std::vector<task_result> results;
   for (const task& t : tasks) {
     const task_manifest& m = t.manifest;
-    const task_outcome outcome = verify_task(m, *t.c, work.path, o.s, [&](const std::string& state) {
-      progress(m.name + ": " + state);
-    });
+    task_result r{m, verify_task(m, *t.c, work.path, o.s, [&](const std::string& state) {
+                    progress(m.name + ": " + state);
+                  }), {}};
     progress.clear();
-    const std::vector<std::string> broken = broken_expectations(m, outcome);
+    r.failures = broken_expectations(m, r.outcome);
     if (!progress.shown) {
-      std::cerr << m.name << ": " << outcome.tests.size() << " tests, " << broken.size()
+      std::cerr << m.name << ": " << r.outcome.tests.size() << " tests, " << r.failures.size()
                 << " unexpected verdicts\n";
     }
-    failures.insert(failures.end(), broken.begin(), broken.end());
-    const std::vector<program_row> task_rows = summarise(m, outcome);
-    rows.insert(rows.end(), task_rows.begin(), task_rows.end());
-    if (o.export_dir) export_task(m, outcome, *o.export_dir);
+    if (o.export_dir) export_task(m, r.outcome.tests, *o.export_dir);
     fs::remove_all(work.path / m.name);
+    results.push_back(std::move(r));
+  }
+  std::vector<program_row> rows;
+  std::size_t failures = 0;
+  for (const task_result& r : results) {
+    const std::vector<program_row> task_rows = summarise(r.task, r.outcome);
+    rows.insert(rows.end(), task_rows.begin(), task_rows.end());
+    failures += r.failures.size();
   }
   print_table(std::cout, rows);
-  for (const std::string& f : failures) std::cout << "\n" << f << "\n";
-  write_report(o.report, rows, failures);
+  for (const task_result& r : results) {
+    for (const std::string& f : r.failures) std::cout << "\n" << f << "\n";
+  }
+  write_report(o.report, results);
   std::cout << "\n"
-            << (failures.empty() ? "every run got its expected verdict"
-                                 : std::to_string(failures.size()) + " unexpected verdicts")
+            << (failures == 0 ? "every run got its expected verdict"
+                              : std::to_string(failures) + " unexpected verdicts")
             << "; report in " << o.report.string() << "\n";
-  return failures.empty() ? 0 : 1;
+  return failures == 0 ? 0 : 1;
+}
+
+int package_all(const options& o, const std::vector<task>& tasks) {
+  temp_dir work("runner");
+  progress_line progress;
+  for (const task& t : tasks) {
+    const task_manifest& m = t.manifest;
+    const std::vector<test_case> tests =
+        make_tests(m, *t.c, work.path / m.name, o.s,
+                   [&](const std::string& state) { progress(m.name + ": " + state); });
+    progress.clear();
+    write_package(m, *t.c, tests, o.bin, *o.package_dir);
+    fs::remove_all(work.path / m.name);
+    std::cout << "wrote " << (*o.package_dir / package_name(m.name)).string() << " (" << tests.size()
+              << " tests, " << m.programs.size() << " submissions)\n";
+  }
+  return 0;
 }
 
 int stress_task(const options& o, const task& t) {
   const task_manifest& m = t.manifest;
   stress_options so;
   so.seconds = o.seconds;
+  so.first_seed = o.seed;
   so.report = o.report;
   for (const program& p : m.programs) so.counted.push_back(o.only.empty() && !p.must_fail);
   for (const std::string& name : o.only) {
@@ -237,6 +323,12 @@ int main(int argc, char** argv) {
     // spawner's size (process.h).
     start_spawner();
     const std::vector<task> tasks = load_tasks(o);
+    if (o.package_dir) {
+      check_writable("--package", *o.package_dir);
+      return package_all(o, tasks);
+    }
+    if (o.export_dir) check_writable("--export", *o.export_dir);
+    check_writable("--report", o.report);
     return o.stress ? stress_task(o, tasks[0]) : verify_all(o, tasks);
   } catch (const std::exception& e) {
     std::cout.flush();

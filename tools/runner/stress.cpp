@@ -61,13 +61,17 @@ int stress(const task_manifest& task, const check& c, const settings& s,
            const std::function<void(const std::string&)>& progress) {
   if (task.stress.empty()) throw std::runtime_error(task.path.string() + ": no stress line");
   temp_dir work("runner-stress");
+  // A failing input saved by an earlier run would read as this run's.
+  const fs::path saved = options.report / ("stress-" + task.name + ".txt");
+  fs::remove(saved);
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(options.seconds);
   long count = 0;
   while (std::chrono::steady_clock::now() < deadline) {
     ++count;
     std::vector<std::string> generator = task.stress[(count - 1) % task.stress.size()];
-    generator.push_back(std::to_string(count));
+    const long seed = options.first_seed + count - 1;
+    generator.push_back(std::to_string(seed));
     const fs::path dir = work.path / ("test-" + std::to_string(count));
     fs::create_directories(dir);
     const test_case t = make_test(task, c, generator, task.name + "/stress-" + std::to_string(count),
@@ -83,11 +87,10 @@ int stress(const task_manifest& task, const check& c, const settings& s,
     progress("");
     const program& prog = task.programs[p];
     out << "stress " << task.name << ": " << prog.label << " gets " << verdict_name(results[p].v)
-        << " on random test " << count << ": " << results[p].detail
+        << " on random test " << count << " (seed " << seed << "): " << results[p].detail
         << "\n  regenerate: " << t.regenerate << "\n";
     const failure f = shrink(task, c, s, p, {slurp(t.input), results[p]}, t.regenerate, work.path);
     fs::create_directories(options.report);
-    const fs::path saved = options.report / ("stress-" + task.name + ".txt");
     write_file(saved, f.text);
     out << "smallest failing input found (" << verdict_name(f.run.v) << ": " << f.run.detail
         << "), saved as " << saved.string() << ":\n";
@@ -102,7 +105,8 @@ int stress(const task_manifest& task, const check& c, const settings& s,
     return 1;
   }
   progress("");
-  out << "stress " << task.name << ": " << count << " random tests in " << options.seconds << " s, ";
+  out << "stress " << task.name << ": " << count << " random tests (seeds " << options.first_seed
+      << " to " << options.first_seed + count - 1 << ") in " << options.seconds << " s, ";
   std::string names;
   for (std::size_t p = 0; p < task.programs.size(); ++p) {
     if (options.counted[p]) names += (names.empty() ? "" : ", ") + task.programs[p].label;

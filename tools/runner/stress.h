@@ -1,5 +1,5 @@
 // Stress testing one task: random small tests from the manifest's stress
-// lines, with seeds 1, 2, ..., until a counted program fails one or the time
+// lines, with seeds first_seed, first_seed + 1, ..., until a counted program fails one or the time
 // is up. A failing input is shrunk (fewer values, vertices or commands) and
 // saved with the line that reproduces the failure.
 //
@@ -30,7 +30,8 @@ namespace runner {
 struct stress_options {
   std::vector<bool> counted;  // per program: do its failures count
   double seconds = 10;
-  std::filesystem::path report;  // where stress-<task>.txt goes
+  long first_seed = 1;
+  std::filesystem::path report;  // where stress-<task>.txt goes; an older one is removed first
 };
 
 // Returns 0 when no counted program failed in the time, 1 after reporting a

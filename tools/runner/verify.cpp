@@ -222,27 +222,35 @@ run_result run_one(const task_manifest& task, const check& c, const test_case& t
   return batch_run(task, c, t, program, p);
 }
 
+std::vector<test_case> make_tests(const task_manifest& task, const check& c, const fs::path& work,
+                                  const settings& s,
+                                  const std::function<void(const std::string&)>& progress) {
+  fs::create_directories(work);
+  const std::size_t n_tests = task.tests.size();
+  const int width = n_tests < 100 ? 2 : static_cast<int>(std::to_string(n_tests).size());
+  std::vector<test_case> tests(n_tests);
+  std::atomic<std::size_t> made{0};
+  std::mutex progress_lock;
+  parallel_for(n_tests, s.jobs, [&](std::size_t i) {
+    std::string number = std::to_string(i + 1);
+    number.insert(0, width - number.size(), '0');
+    tests[i] = make_test(task, c, task.tests[i].command, task.name + "/" + number, work / number, s);
+    std::lock_guard<std::mutex> lock(progress_lock);
+    progress("tests " + std::to_string(++made) + "/" + std::to_string(n_tests));
+  });
+  return tests;
+}
+
 task_outcome verify_task(const task_manifest& task, const check& c, const fs::path& dir,
                          const settings& s, const std::function<void(const std::string&)>& progress) {
-  const fs::path work = dir / task.name;
-  fs::create_directories(work);
   task_outcome out;
+  out.tests = make_tests(task, c, dir / task.name, s, progress);
   const std::size_t n_tests = task.tests.size(), n_programs = task.programs.size();
-  const int width = n_tests < 100 ? 2 : static_cast<int>(std::to_string(n_tests).size());
-  out.tests.resize(n_tests);
-  std::atomic<std::size_t> made{0};
   std::mutex progress_lock;
   auto report = [&](const std::string& state) {
     std::lock_guard<std::mutex> lock(progress_lock);
     progress(state);
   };
-  parallel_for(n_tests, s.jobs, [&](std::size_t i) {
-    std::string number = std::to_string(i + 1);
-    number.insert(0, width - number.size(), '0');
-    out.tests[i] =
-        make_test(task, c, task.tests[i].command, task.name + "/" + number, work / number, s);
-    report("tests " + std::to_string(++made) + "/" + std::to_string(n_tests));
-  });
   out.runs.assign(n_tests, std::vector<run_result>(n_programs));
   std::vector<std::pair<std::size_t, std::size_t>> todo;
   for (std::size_t i = 0; i < n_tests; ++i) {

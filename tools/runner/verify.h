@@ -59,6 +59,13 @@ test_case make_test_from_text(const task_manifest& task, const check& c, const s
                               const std::string& name, const std::string& regenerate,
                               const std::filesystem::path& input);
 
+// Every test of the task, made in the folder `work` (created when missing)
+// as make_test does, on `s.jobs` threads; `progress` is called with a short
+// state text as tests are made. In manifest order.
+std::vector<test_case> make_tests(const task_manifest& task, const check& c,
+                                  const std::filesystem::path& work, const settings& s,
+                                  const std::function<void(const std::string&)>& progress);
+
 // Runs program `p` on the prepared test `t` and judges it.
 run_result run_one(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
                    const settings& s);
