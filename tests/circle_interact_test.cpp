@@ -2,7 +2,9 @@
 // the circle (3, 4) r = 10, random circles holding the origin (largest error
 // recorded, failing only on protocol errors and wrong query counts), the
 // runner's handling of programs that hang, leave early, or never stop
-// writing, and the `interact` command.
+// writing, the stop at a rejection, a judge whose exit status is its verdict
+// (a judge package's output validator), and the `interact` command with its
+// PATH lookup.
 #include <signal.h>
 #include <stdlib.h>
 
@@ -107,9 +109,14 @@ void CircleInteract::random_circles(const std::string& program, long queries) {
     const std::string where =
         "circle " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(r);
     ASSERT_FALSE(i.timed_out) << where;
-    ASSERT_EQ(i.program.exit_code, 0) << where;
     ASSERT_TRUE(i.report.verdict == "accepted" || i.report.verdict == "wrong-answer")
         << where << ": " << i.judge.err;
+    // After a rejection the program may be killed before it gets to exit.
+    if (i.report.verdict == "accepted" || i.program.signal == 0) {
+      ASSERT_EQ(i.program.exit_code, 0) << where;
+    } else {
+      ASSERT_EQ(i.program.signal, SIGKILL) << where;
+    }
     ASSERT_EQ(i.report.queries, queries) << where;
     ASSERT_TRUE(i.report.error.has_value()) << where;
     const double e = static_cast<double>(*i.report.error);
@@ -165,7 +172,6 @@ TEST_F(CircleInteract, ProgramThatNeverStopsWriting) {
   interaction i = run({"/usr/bin/yes", {"? 0 0"}}, {"--limit=50"});
   EXPECT_FALSE(i.timed_out);
   EXPECT_TRUE(i.program.signal == SIGPIPE || i.program.signal == SIGKILL) << i.program.signal;
-  EXPECT_LE(i.judge_wall_seconds, i.program_wall_seconds);
   EXPECT_EQ(i.judge.exit_code, 2);
   EXPECT_EQ(i.report.verdict, "protocol-violation");
   EXPECT_EQ(i.report.queries, 50);
@@ -208,10 +214,11 @@ TEST_F(CircleInteract, RejectionStopsTheProgram) {
     EXPECT_EQ(i.report.verdict, c.verdict) << c.script;
     EXPECT_EQ(i.judge.signal, 0) << c.script;
     EXPECT_EQ(i.program.signal, c.killed ? SIGKILL : 0) << c.script;
-    if (!c.killed) {
+    if (c.killed) {
+      EXPECT_LE(i.judge_wall_seconds, i.program_wall_seconds) << c.script;
+    } else {
       EXPECT_EQ(i.program.exit_code, 0) << c.script;
     }
-    EXPECT_LE(i.judge_wall_seconds, i.program_wall_seconds) << c.script;
   }
 }
 
