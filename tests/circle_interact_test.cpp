@@ -2,7 +2,9 @@
 // the circle (3, 4) r = 10, random circles holding the origin (largest error
 // recorded, failing only on protocol errors and wrong query counts), the
 // runner's handling of programs that hang, leave early, or never stop
-// writing, and the `interact` command.
+// writing, the stop at a rejection, a judge whose exit status is its verdict
+// (a judge package's output validator), and the `interact` command with its
+// PATH lookup.
 #include <signal.h>
 #include <stdlib.h>
 
@@ -107,9 +109,14 @@ void CircleInteract::random_circles(const std::string& program, long queries) {
     const std::string where =
         "circle " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(r);
     ASSERT_FALSE(i.timed_out) << where;
-    ASSERT_EQ(i.program.exit_code, 0) << where;
     ASSERT_TRUE(i.report.verdict == "accepted" || i.report.verdict == "wrong-answer")
         << where << ": " << i.judge.err;
+    // After a rejection the program may be killed before it gets to exit.
+    if (i.report.verdict == "accepted" || i.program.signal == 0) {
+      ASSERT_EQ(i.program.exit_code, 0) << where;
+    } else {
+      ASSERT_EQ(i.program.signal, SIGKILL) << where;
+    }
     ASSERT_EQ(i.report.queries, queries) << where;
     ASSERT_TRUE(i.report.error.has_value()) << where;
     const double e = static_cast<double>(*i.report.error);
@@ -134,7 +141,7 @@ TEST_F(CircleInteract, ProgramThatHangsIsKilledWithTheJudge) {
   EXPECT_TRUE(i.timed_out);
   EXPECT_EQ(i.program.signal, SIGKILL);
   EXPECT_EQ(i.judge.signal, SIGKILL);
-  EXPECT_EQ(i.report.verdict, "");
+  EXPECT_EQ(i.report.verdict, "timed-out");
   EXPECT_EQ(i.report.queries, -1);
 }
 
@@ -160,11 +167,11 @@ TEST_F(CircleInteract, ProgramThatLeavesEarly) {
 }
 
 // The query limit ends a program that never stops asking; its next write
-// then meets a closed pipe.
+// then meets a closed pipe, unless the kill after the rejection comes first.
 TEST_F(CircleInteract, ProgramThatNeverStopsWriting) {
   interaction i = run({"/usr/bin/yes", {"? 0 0"}}, {"--limit=50"});
   EXPECT_FALSE(i.timed_out);
-  EXPECT_EQ(i.program.signal, SIGPIPE);
+  EXPECT_TRUE(i.program.signal == SIGPIPE || i.program.signal == SIGKILL) << i.program.signal;
   EXPECT_EQ(i.judge.exit_code, 2);
   EXPECT_EQ(i.report.verdict, "protocol-violation");
   EXPECT_EQ(i.report.queries, 50);
@@ -178,7 +185,7 @@ TEST_F(CircleInteract, ProgramsThatCannotStart) {
       interact(program, judge, 5);
       ADD_FAILURE() << program.path << " started";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("cannot run " + program.path + ": ", 0), 0u)
+      EXPECT_EQ(std::string(e.what()).rfind("program: cannot run " + program.path + ": ", 0), 0u)
           << e.what();
     }
   }
@@ -186,7 +193,73 @@ TEST_F(CircleInteract, ProgramsThatCannotStart) {
     interact({program_path("circle_seek"), {}}, {"/no/such/judge", {}}, 5);
     ADD_FAILURE() << "the judge started";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("cannot run /no/such/judge: ", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("judge: cannot run /no/such/judge: ", 0), 0u) << e.what();
+  }
+}
+
+// A judge that has rejected the dialogue ends the run: the program is killed
+// at once, with what it started, long before the limit. After an acceptance
+// it is waited for and exits on its own.
+TEST_F(CircleInteract, RejectionStopsTheProgram) {
+  struct Case { std::string script; std::string verdict; bool killed; };
+  const std::vector<Case> cases = {
+      {"echo '! 0 0'; exec sleep 60", "wrong-answer", true},
+      {"echo '! 0 0'; sleep 60", "wrong-answer", true},  // the shell waits for its sleep
+      {"echo '? 0'; exec sleep 60", "protocol-violation", true},
+      {"echo '! 3 4'; exec sleep 0.5", "accepted", false},
+  };
+  for (const Case& c : cases) {
+    interaction i = run({"/bin/sh", {"-c", c.script}}, {}, 60);
+    EXPECT_FALSE(i.timed_out) << c.script;
+    EXPECT_EQ(i.report.verdict, c.verdict) << c.script;
+    EXPECT_EQ(i.judge.signal, 0) << c.script;
+    EXPECT_EQ(i.program.signal, c.killed ? SIGKILL : 0) << c.script;
+    if (c.killed) {
+      EXPECT_LE(i.judge_wall_seconds, i.program_wall_seconds) << c.script;
+    } else {
+      EXPECT_EQ(i.program.exit_code, 0) << c.script;
+    }
+  }
+}
+
+// A judge package's output validator: its arguments untouched (the script
+// accepts only the one line "hello" and exactly its one argument, so an
+// appended RESULT path is a rejection), its exit status the verdict.
+TEST_F(CircleInteract, ExitStatusJudge) {
+  const command validator{
+      "/bin/sh", {"-c", "read line; [ \"$line\" = hello ] && [ $# -eq 1 ] && exit 42; exit 43",
+                  "validator", "feedback"}};
+  struct Case {
+    std::string name;
+    command program, judge;
+    double limit;
+    std::string verdict;
+    bool timed_out;
+    int program_signal;
+  };
+  const std::vector<Case> cases = {
+      {"accepted, waited for", {"/bin/sh", {"-c", "echo hello; exec sleep 0.5"}}, validator, 60,
+       "accepted", false, 0},
+      {"rejected, stopped", {"/bin/sh", {"-c", "echo bye; exec sleep 60"}}, validator, 60,
+       "wrong-answer", false, SIGKILL},
+      {"judge error, stopped", {"/bin/sleep", {"60"}}, {"/bin/sh", {"-c", "exit 3"}}, 60,
+       "judge-failure", false, SIGKILL},
+      {"judge killed by a signal", {"/bin/sleep", {"60"}}, {"/bin/sh", {"-c", "kill -9 $$"}}, 60,
+       "judge-failure", false, SIGKILL},
+      {"accepted, program hangs", {"/bin/sh", {"-c", "echo hello; exec sleep 60"}}, validator,
+       0.5, "accepted", true, SIGKILL},
+      {"nothing came", {"/bin/sleep", {"60"}}, {"/bin/sleep", {"60"}}, 0.3, "timed-out", true,
+       SIGKILL},
+  };
+  for (const Case& c : cases) {
+    interaction i = interact(c.program, c.judge, c.limit, verdict_channel::exit_status);
+    EXPECT_EQ(i.report.verdict, c.verdict) << c.name;
+    EXPECT_EQ(i.timed_out, c.timed_out) << c.name;
+    EXPECT_EQ(i.program.signal, c.program_signal) << c.name;
+    EXPECT_EQ(i.report.queries, -1) << c.name;
+    if (c.program_signal == 0) {
+      EXPECT_EQ(i.program.exit_code, 0) << c.name;
+    }
   }
 }
 
@@ -197,7 +270,7 @@ TEST_F(CircleInteract, Command) {
       {{seek, "--", judge, test_}, 0, "verdict accepted\nqueries 90\nerror 0.000463"},
       {{"--time-limit=5", seek, "--", judge, "--tolerance=1e-9", test_}, 1,
        "verdict wrong-answer\nqueries 90\n"},
-      {{"--time-limit=0.2", "/bin/sleep", "5", "--", judge, test_}, 1, "verdict \nqueries -1\n"},
+      {{"--time-limit=0.2", "/bin/sleep", "5", "--", judge, test_}, 1, "verdict timed-out\nqueries -1\n"},
       {{seek, judge, test_}, 2, ""},
       {{"--time-limit=0", seek, "--", judge, test_}, 2, ""},
       {{"/no/such/program", "--", judge, test_}, 2, ""},
@@ -212,6 +285,39 @@ TEST_F(CircleInteract, Command) {
   }
   run_result r = run_program(program_path("interact"), {"/bin/sleep", "5", "--time-limit=0.2"});
   EXPECT_EQ(r.exit_code, 2) << "a missing judge";
+}
+
+// Names without '/' are looked up in PATH as a shell does: entries in turn,
+// skipping what is not an executable regular file; names with '/' are paths.
+// A side that cannot be found or started is named.
+TEST_F(CircleInteract, CommandFindsProgramsOnPath) {
+  const std::filesystem::path decoy = dir_ / "decoy";
+  std::filesystem::create_directories(decoy / "circle_judge");  // a directory, not a program
+  { std::ofstream(decoy / "circle_seek") << "not a program\n"; }  // not executable
+  const std::string bin = std::filesystem::path(program_path("interact")).parent_path().string();
+  const std::string path = "PATH=" + decoy.string() + ":" + bin + ":/usr/bin:/bin";
+  struct Case { std::vector<std::string> args; int exit_code; std::string out, err; };
+  const std::vector<Case> cases = {
+      {{"circle_seek", "--", "circle_judge", test_}, 0, "verdict accepted\nqueries 90\n", ""},
+      {{"--time-limit=0.2", "sleep", "5", "--", "circle_judge", test_}, 1,
+       "verdict timed-out\n", ""},
+      {{"no_such_program", "--", "circle_judge", test_}, 2, "",
+       "interact: program: no_such_program: not found in PATH\n"},
+      {{"circle_seek", "--", "no_such_judge", test_}, 2, "",
+       "interact: judge: no_such_judge: not found in PATH\n"},
+      {{(decoy / "circle_seek").string(), "--", "circle_judge", test_}, 2, "",
+       "interact: program: cannot run " + (decoy / "circle_seek").string() + ": "},
+      {{"circle_seek", "--", (decoy / "circle_judge").string(), test_}, 2, "",
+       "interact: judge: cannot run " + (decoy / "circle_judge").string() + ": "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {path, "interact"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    run_result r = run_program("/usr/bin/env", args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.args[0] << ": " << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+    EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+  }
 }
 
 }  // namespace

@@ -234,6 +234,19 @@ TEST_F(Runner, EveryVerdictOnPurposeAndExpectationsHoldBothWays) {
   }
 }
 
+// A judge that ends at once without a verdict: the program then dies of a
+// closed pipe or is killed for it, and the run is the judge's failure, never
+// the program's RE.
+TEST_F(Runner, AJudgeThatGivesNoVerdictFailsTheRunNotTheProgram) {
+  manifest("circle_seek",
+           "time_limit 0.5\nmemory_limit 64\nformat circle\njudge circle_judge --tolerance=bad\n"
+           "program circle_seek\ntest circle_gen -n 1 -shape deep 1\n");
+  run_result r = runner({});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("circle_seek/01 circle_seek: FAIL, expected OK"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("the judge gave no verdict: circle_judge: "), std::string::npos) << r.out;
+}
+
 TEST_F(Runner, AnExpectedFailureThatPassesFailsTheRun) {
   manifest("mex_scan", std::string(kMexHeader) +
                            "program mex_scan\ntest sequence_gen -n 5 -shape random -max 1000 1\n"

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace {
 
@@ -41,13 +42,31 @@ judge_report read_report(const std::filesystem::path& path) {
   return report;
 }
 
+// The verdict of a judge that exited on its own, told by its exit status.
+judge_report exit_status_report(const process_end& end) {
+  judge_report report;
+  const int status = end.signal == 0 ? end.exit_code : -1;
+  report.verdict = status == 42 ? "accepted" : status == 43 ? "wrong-answer" : "judge-failure";
+  return report;
+}
+
+// spawn's error with the side that could not be started in front.
+[[noreturn]] void rethrow_for(const char* side) {
+  try {
+    throw;
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string(side) + ": " + e.what());
+  }
+}
+
 }  // namespace
 
-interaction interact(const command& program, const command& judge, double time_limit_seconds) {
+interaction interact(const command& program, const command& judge, double time_limit_seconds,
+                     verdict_channel channel) {
   temp_dir dir("interact");
   const std::filesystem::path result_path = dir.path / "result";
   command judge_cmd = judge;
-  judge_cmd.args.push_back(result_path.string());
+  if (channel == verdict_channel::result_file) judge_cmd.args.push_back(result_path.string());
 
   interaction run;
   fd_pair to_judge = make_pipe();
@@ -56,10 +75,19 @@ interaction interact(const command& program, const command& judge, double time_l
   const clock_type::time_point start = clock_type::now();
   try {
     to_program = make_pipe();
-    jud = spawn(judge_cmd, {.in = to_judge.read, .out = to_program.write,
-                            .err_path = (dir.path / "judge.err").string(), .ignore_sigpipe = true});
-    prog = spawn(program, {.in = to_program.read, .out = to_judge.write,
-                           .err_path = (dir.path / "program.err").string(), .group = jud.pid});
+    try {
+      jud = spawn(judge_cmd, {.in = to_judge.read, .out = to_program.write,
+                              .err_path = (dir.path / "judge.err").string(),
+                              .ignore_sigpipe = true});
+    } catch (const std::runtime_error&) {
+      rethrow_for("judge");
+    }
+    try {
+      prog = spawn(program, {.in = to_program.read, .out = to_judge.write,
+                             .err_path = (dir.path / "program.err").string(), .group = jud.pid});
+    } catch (const std::runtime_error&) {
+      rethrow_for("program");
+    }
   } catch (...) {
     kill_and_reap(jud, run.judge);
     for (int* fd : {&to_judge.read, &to_judge.write, &to_program.read, &to_program.write}) {
@@ -97,6 +125,15 @@ interaction interact(const command& program, const command& judge, double time_l
     if (ready > 0 && fds[1].revents != 0) {
       reap(jud, run.judge);
       run.judge_wall_seconds = elapsed();
+      run.report = channel == verdict_channel::result_file ? read_report(result_path)
+                                                           : exit_status_report(run.judge);
+      if (run.report.verdict != "accepted" && !prog.reaped) {
+        // The group outlives its leader while the program is in it, so the
+        // id still names it: the program goes with anything it started.
+        kill(-jud.pid, SIGKILL);
+        reap(prog, run.program);
+        run.program_wall_seconds = elapsed();
+      }
     }
   }
   // Both in one signal: killed one by one, the second could see the first's
@@ -109,10 +146,12 @@ interaction interact(const command& program, const command& judge, double time_l
   if (!jud.reaped) {
     reap(jud, run.judge);
     run.judge_wall_seconds = elapsed();
+    // Killed at the time limit: a verdict can only have come through the file.
+    if (channel == verdict_channel::result_file) run.report = read_report(result_path);
   }
+  if (run.timed_out && run.report.verdict.empty()) run.report.verdict = "timed-out";
 
   run.program.err = slurp(dir.path / "program.err");
   run.judge.err = slurp(dir.path / "judge.err");
-  run.report = read_report(result_path);
   return run;
 }

@@ -6,15 +6,32 @@
 // the one place that connects two processes; the `interact` command and the
 // tests are built on it.
 //
-// How the verdict comes back: the runner appends the path of a fresh RESULT
-// file (in a temporary directory it removes afterwards) as the judge's last
-// argument. The judge writes there, one "key value" line each, value to the
-// end of the line, in any order:
+// How the verdict comes back, one of two ways the caller chooses:
+//
+// verdict_channel::result_file (a contest interactor): the runner appends the
+// path of a fresh RESULT file (in a temporary directory it removes afterwards)
+// as the judge's last argument. The judge writes there, one "key value" line
+// each, value to the end of the line, in any order:
 //   verdict <word>     e.g. accepted, wrong-answer, protocol-violation
 //   queries <count>    queries the program asked
 //   error <number>     optional: how far the answer is off, in the judge's measure
 //   message <text>     optional: one line for people
 // Unknown keys are ignored. A judge that writes no file leaves `verdict` empty.
+//
+// verdict_channel::exit_status (a judge package's output validator): the
+// judge gets exactly the arguments it is given, nothing appended, and its
+// exit status is the verdict: 42 "accepted", 43 "wrong-answer", any other
+// end (another status, a signal) "judge-failure". `queries` stays -1.
+//
+// Either way, when the time limit runs out before any verdict came (the file
+// holds none, or the judge had not exited on its own), the verdict is
+// "timed-out".
+//
+// Rejection ends the run: once the judge has exited with any verdict but
+// "accepted" (an empty one included), the program is killed at once rather
+// than waited for, since nothing it does can change the outcome. After an
+// "accepted" the program is still waited for, within the time limit, so its
+// own exit status and resources count.
 //
 // Both run in one new process group; at the time limit one SIGKILL to the
 // group ends them together (and anything they started), so neither gets to
@@ -35,7 +52,7 @@
 #include "process.h"
 
 struct judge_report {
-  std::string verdict;  // empty when the judge wrote no RESULT file
+  std::string verdict;  // header comment; empty when a judge wrote no RESULT file
   long queries = -1;    // -1 when not reported
   std::optional<long double> error;
   std::string message;
@@ -49,8 +66,13 @@ struct interaction {
   judge_report report;
 };
 
-// Runs `program` against `judge` (RESULT path appended to the judge's
-// arguments), allowing both together `time_limit_seconds` of wall time.
-// Throws std::runtime_error when either cannot be started (no such file,
-// not executable, no pipes or processes left); nothing is left running then.
-interaction interact(const command& program, const command& judge, double time_limit_seconds);
+enum class verdict_channel { result_file, exit_status };
+
+// Runs `program` against `judge` (the verdict coming back through `channel`,
+// header comment), allowing both together `time_limit_seconds` of wall time.
+// Throws std::runtime_error when either cannot be started (no such file, not
+// executable, no pipes or processes left); the message starts with
+// "program: " or "judge: " when that one could not be started. Nothing is
+// left running then.
+interaction interact(const command& program, const command& judge, double time_limit_seconds,
+                     verdict_channel channel = verdict_channel::result_file);

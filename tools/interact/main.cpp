@@ -7,14 +7,24 @@
 // "key value" line each: verdict, queries, error (when the judge gave one),
 // message, program (exit N | signal N), program_wall_seconds,
 // program_cpu_seconds, judge (exit N | signal N), judge_cpu_seconds,
-// timed_out (yes | no). Default time limit 10 s.
+// timed_out (yes | no). Default time limit 10 s. The verdict is the judge's
+// word, "timed-out" when the limit ran out before it gave one, or empty when
+// it exited without one.
+//
+// PROGRAM and JUDGE are found as a shell finds commands: a name with a '/' is
+// a path; one without is looked up in each directory of PATH in turn (an
+// empty entry is the working directory; with PATH unset, the system's default
+// path), the first executable regular file winning.
 // Exit status 0 when the verdict is "accepted", the program exited 0 and
 // nothing timed out; 1 otherwise; 2 on a bad command line or when a process
 // cannot be started.
 //
 // Tested by tests/circle_interact_test.cpp.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -32,6 +42,34 @@ namespace {
 std::string ending(const process_end& end) {
   return end.signal != 0 ? "signal " + std::to_string(end.signal)
                          : "exit " + std::to_string(end.exit_code);
+}
+
+// `name` as the shell would run it; exits 2 naming `side` when PATH holds no
+// such program.
+std::string find_on_path(const std::string& name, const char* side) {
+  if (name.find('/') != std::string::npos) return name;
+  std::string path;
+  if (const char* env = std::getenv("PATH")) {
+    path = env;
+  } else if (const std::size_t size = confstr(_CS_PATH, nullptr, 0); size > 0) {
+    path.resize(size);
+    confstr(_CS_PATH, path.data(), size);
+    path.pop_back();  // the terminating '\0' that `size` counts
+  }
+  for (std::size_t from = 0;;) {
+    const std::size_t colon = path.find(':', from);
+    const std::string dir = path.substr(from, colon == std::string::npos ? colon : colon - from);
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(candidate, ignored) &&
+        access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (colon == std::string::npos) break;
+    from = colon + 1;
+  }
+  std::cerr << "interact: " << side << ": " << name << ": not found in PATH\n";
+  std::exit(2);
 }
 
 }  // namespace
@@ -68,6 +106,8 @@ int main(int argc, char** argv) {
     }
   }
   if (program.path.empty() || judge.path.empty()) usage("expected PROGRAM ... -- JUDGE ...");
+  program.path = find_on_path(program.path, "program");
+  judge.path = find_on_path(judge.path, "judge");
 
   interaction run;
   try {

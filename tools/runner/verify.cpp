@@ -114,16 +114,21 @@ run_result interactive_run(const task_manifest& task, const command& program, co
   // killed by SIGPIPE wrote to a judge that had already gone.
   const bool judge_first =
       i.judge_wall_seconds < i.program_wall_seconds || i.program.signal == SIGPIPE;
+  // No verdict is the judge's failure when the program ran within its
+  // limits, and also when the judge ended first: the program is killed then
+  // (interact.h), which is not its own doing.
+  const bool judge_failed =
+      !rejected && word != "accepted" && (!broke || (judge_first && !i.timed_out));
   if (rejected && (!broke || judge_first)) {
     r.v = word == "wrong-answer" ? verdict::WA : verdict::PE;
     r.detail = i.report.message;
-  } else if (broke) {
-    r = limits;
-  } else if (word == "accepted") {
-    r.v = verdict::OK;
-  } else {
+  } else if (judge_failed) {
     r.v = verdict::FAIL;
     r.detail = "the judge gave no verdict: " + first_line(i.judge.err);
+  } else if (broke) {
+    r = limits;
+  } else {
+    r.v = verdict::OK;
   }
   return r;
 }
