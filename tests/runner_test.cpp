@@ -334,7 +334,8 @@ TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
 }
 
 TEST_F(Runner, BrokenManifestsStopTheRun) {
-  struct Case { std::string task, text, message; };
+  // folder: task.txt is a folder (and `text` unused).
+  struct Case { std::string task, text, message; bool folder = false; };
   const std::string mex = std::string(kMexHeader) + "program mex_scan\n";
   const std::vector<Case> cases = {
       {"mex_scan", "time_limit 0\n", ":1: time_limit must be a positive number of seconds"},
@@ -359,10 +360,15 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
       {"no_such_task", mex + "test x\n", "no task 'no_such_task' is registered"},
       {"mex_scan", mex + "test no_such_gen 1\n", "cannot run"},
       {"mex_scan", mex + "test tree_gen -n 3 -shape path -colours 2 1\n", "mex_scan/01: not a valid test"},
+      {"mex_scan", "", "cannot read " + (tasks_ / "mex_scan" / "task.txt").string(), true},
   };
   for (const Case& c : cases) {
     fs::remove_all(tasks_);
-    manifest(c.task, c.text);
+    if (c.folder) {
+      fs::create_directories(tasks_ / c.task / "task.txt");
+    } else {
+      manifest(c.task, c.text);
+    }
     run_result r = runner({});
     EXPECT_EQ(r.exit_code, 2) << c.text;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << "\n" << r.err;
