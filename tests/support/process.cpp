@@ -27,7 +27,7 @@ void limit_memory(unsigned long bytes) {
 #if defined(__SANITIZE_ADDRESS__)
   const char* inherited = std::getenv("ASAN_OPTIONS");
   std::string asan = inherited != nullptr ? std::string(inherited) + ":" : "";
-  asan += "allocator_may_return_null=1:max_allocation_size_mb=" + std::to_string(bytes >> 20);
+  asan += "max_allocation_size_mb=" + std::to_string(bytes >> 20);
   if (setenv("ASAN_OPTIONS", asan.c_str(), 1) != 0) _exit(126);
 #else
   rlimit limit{bytes, bytes};

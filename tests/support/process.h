@@ -22,9 +22,9 @@ struct run_options {
   // When non-zero, the most memory the child may allocate, in bytes: its
   // address space (as `ulimit -v` sets it). Under AddressSanitizer, whose
   // shadow memory needs terabytes of address space, it is instead the
-  // largest single allocation the sanitizer's allocator grants (an
-  // allocation beyond it fails as std::bad_alloc, as it would under the
-  // address-space limit).
+  // largest single allocation the sanitizer's allocator grants (one beyond
+  // it ends the child with the sanitizer's out-of-memory report, which
+  // fails the test as any report does).
   unsigned long memory_limit = 0;
 };
 
