@@ -4,7 +4,6 @@
 // starting with the file's path, a manifest accepted without what the format
 // requires (time and memory limits above 0, a format, an accepted first
 // program, a test), a crash or a sanitizer report.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "manifest.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -25,12 +25,7 @@ namespace {
 }
 
 const std::filesystem::path& manifest_path() {
-  static const std::filesystem::path path = [] {
-    char dir[] = "/tmp/fuzz-manifest.XXXXXX";
-    if (mkdtemp(dir) == nullptr) std::abort();
-    std::filesystem::create_directories(std::filesystem::path(dir) / "task");
-    return std::filesystem::path(dir) / "task" / "task.txt";
-  }();
+  static const std::filesystem::path path = fuzz::temp_file("task/task.txt", "");
   return path;
 }
 
