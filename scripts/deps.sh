@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the tests need and
-# the machine lacks: the compiler, CMake, GoogleTest, and strace (two tests
-# watch a program's writes with it). Does nothing when all are present.
+# the machine lacks: the compiler, CMake, GoogleTest, strace (two tests
+# watch a program's writes with it), and clang with its sanitizer and
+# libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh). Does nothing
+# when all are present.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
 command -v cmake >/dev/null || missing+=(cmake)
 [[ -f /usr/include/gtest/gtest.h ]] || missing+=(libgtest-dev)
 command -v strace >/dev/null || missing+=(strace)
+command -v clang++ >/dev/null || missing+=(clang)
+compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null ||
+  missing+=(libclang-rt-dev)
 if ((${#missing[@]} > 0)); then
   echo "installing ${missing[*]}" >&2
   sudo_cmd=()

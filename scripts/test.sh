@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first an optimised build in build/,
 # then an AddressSanitizer + UndefinedBehaviorSanitizer build in
-# build-sanitize/, where any sanitizer report fails the test.
-#   scripts/test.sh             both builds
+# build-sanitize/, where any sanitizer report fails the test, then a short
+# fuzzing run of every fuzz target (scripts/fuzz.sh, 20 s each, as many at a
+# time as there are cores), where any finding fails the test.
+#   scripts/test.sh             both builds, then the fuzz targets
 #   scripts/test.sh --release   the optimised build only
 #   scripts/test.sh --sanitize  the sanitizer build only
 set -euo pipefail
@@ -20,7 +22,7 @@ release() { run_build build -DCMAKE_BUILD_TYPE=Release; }
 sanitize() { run_build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON; }
 
 case "${1:-}" in
-  "") release; sanitize ;;
+  "") release; sanitize; bash scripts/fuzz.sh 20 "$(nproc)" ;;
   --release) release ;;
   --sanitize) sanitize ;;
   *) echo "usage: scripts/test.sh [--release | --sanitize]" >&2; exit 2 ;;

@@ -433,7 +433,8 @@ TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
 }
 
 TEST_F(Runner, BrokenManifestsStopTheRun) {
-  struct Case { std::string task, text, message; };
+  // folder: task.txt is a folder (and `text` unused).
+  struct Case { std::string task, text, message; bool folder = false; };
   const std::string mex = std::string(kMexHeader) + "program mex_scan\n";
   const std::vector<Case> cases = {
       {"mex_scan", "time_limit 0\n", ":1: time_limit must be a positive number of seconds"},
@@ -462,10 +463,15 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
        ":7: the same test as line 5"},
       {"mex_scan", mex + "sample\n", ":5: 'sample' must follow a test"},
       {"mex_scan", mex + "test sequence_gen -n 1 1\nsample yes\n", ":6: 'sample' takes no value"},
+      {"mex_scan", "", "cannot read " + (tasks_ / "mex_scan" / "task.txt").string(), true},
   };
   for (const Case& c : cases) {
     fs::remove_all(tasks_);
-    manifest(c.task, c.text);
+    if (c.folder) {
+      fs::create_directories(tasks_ / c.task / "task.txt");
+    } else {
+      manifest(c.task, c.text);
+    }
     run_result r = runner({});
     EXPECT_EQ(r.exit_code, 2) << c.text;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << "\n" << r.err;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -19,6 +20,19 @@ namespace {
 
 void check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+// In the child after fork: see run_options::memory_limit.
+void limit_memory(unsigned long bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  std::string asan = inherited != nullptr ? std::string(inherited) + ":" : "";
+  asan += "max_allocation_size_mb=" + std::to_string(bytes >> 20);
+  if (setenv("ASAN_OPTIONS", asan.c_str(), 1) != 0) _exit(126);
+#else
+  rlimit limit{bytes, bytes};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+#endif
 }
 
 }  // namespace
@@ -47,6 +61,7 @@ run_result run_program(const std::string& path, const std::vector<std::string>& 
       rlimit limit{options.stack_limit, options.stack_limit};
       if (setrlimit(RLIMIT_STACK, &limit) != 0) _exit(126);
     }
+    if (options.memory_limit != 0) limit_memory(options.memory_limit);
     execv(path.c_str(), argv.data());
     _exit(127);
   }

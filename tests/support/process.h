@@ -19,6 +19,13 @@ struct run_options {
   // When non-zero, the child's stack limit (soft and hard, as `ulimit -s`
   // sets both) in bytes.
   unsigned long stack_limit = 0;
+  // When non-zero, the most memory the child may allocate, in bytes: its
+  // address space (as `ulimit -v` sets it). Under AddressSanitizer, whose
+  // shadow memory needs terabytes of address space, it is instead the
+  // largest single allocation the sanitizer's allocator grants (one beyond
+  // it ends the child with the sanitizer's out-of-memory report, which
+  // fails the test as any report does).
+  unsigned long memory_limit = 0;
 };
 
 // Path of a program in the build's bin directory.

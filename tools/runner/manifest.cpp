@@ -118,6 +118,9 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       r.error("unknown entry '" + key + "'");
     }
   }
+  // A folder opens as a stream whose first read fails, as does a file on a
+  // failing disk: that is a manifest that cannot be read, not an empty one.
+  if (in.bad()) throw std::runtime_error("cannot read " + path.string());
   r.line = 0;
   if (m.time_limit == 0) r.error("no time_limit");
   if (m.memory_limit_mib == 0) r.error("no memory_limit");

@@ -1,0 +1,31 @@
+// Feeds an arbitrary dialogue to circle_judge as the program's side, for a
+// fixed circle (3 4 10, the README's) and a RESULT file. A finding: an exit
+// status other than 0, 1 or 2 (with a valid test and a writable RESULT
+// nothing the program sends is the judge's failure), a standard error other
+// than exactly one line, a RESULT without its verdict line, an escaping
+// exception, a crash or a sanitizer report.
+#include "support/tool_entry.h"
+#define TOOL_ENTRY circle_judge_main
+#include "../tasks/circle_seek/circle_judge.cpp"
+#undef main
+#undef exit
+
+#include "support/temp_files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string circle = fuzz::temp_file("circle.txt", "3 4 10\n");
+  const std::string result = fuzz::temp_file("result.txt", "");
+  std::vector<std::string> args = {"circle_judge", circle, result};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const fuzz::outcome o = fuzz::run_in_process(
+      "circle_judge", [&] { return circle_judge_main(3, argv.data()); },
+      {reinterpret_cast<const char*>(data), size});
+  fuzz::expect_one_line("circle_judge", o, {0, 1, 2});
+  std::ifstream in(result);
+  std::string first;
+  std::getline(in, first);
+  if (first.rfind("verdict ", 0) != 0) fuzz::finding("circle_judge", "RESULT lacks its verdict line", o);
+  return 0;
+}

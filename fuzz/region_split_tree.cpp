@@ -1,0 +1,47 @@
+// Feeds arbitrary text to region_split, built with the sanitizers beside the
+// targets (on its 256 MiB stack) and run as a child, since its recursion
+// needs that stack. When the text is a tree the coloured-tree format accepts,
+// region_check (in process) must accept region_split's output against
+// region_model's least partition. A finding: a rejected output, exit 0 with
+// anything on standard error, a non-zero status other than 1 or without
+// exactly one line on standard error, output before an error, a signal, a
+// sanitizer report, more than 5 s or 300 MiB on an input of a few thousand
+// bytes, an escaping exception.
+#include "support/tool_entry.h"
+#define TOOL_ENTRY region_check_main
+#include "../tasks/region_split/region_check.cpp"
+#undef main
+#undef exit
+
+#include "coloured_tree.h"
+#include "format_error.h"
+#include "region_model.h"
+#include "support/temp_files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const fuzz::outcome o = fuzz::run_child(fuzz::built("region_split"), {}, text, 10);
+  fuzz::expect_orderly("region_split", o);
+  fuzz::expect_cheap("region_split", o);
+  if (o.status != 0) {
+    if (!o.out.empty()) fuzz::finding("region_split", "output before an error", o);
+    return 0;
+  }
+  coloured_tree::test t;
+  try {
+    t = coloured_tree::parse(text);
+  } catch (const format_error&) {
+    return 0;  // beyond the format (e.g. tokens after the last edge): no reference
+  }
+  const std::string answer = region_model::write(region_model::least_partition(t));
+  std::vector<std::string> args = {"region_check", fuzz::temp_file("input.txt", text),
+                                   fuzz::temp_file("output.txt", o.out),
+                                   fuzz::temp_file("answer.txt", answer)};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const fuzz::outcome check = fuzz::run_in_process(
+      "region_check", [&] { return region_check_main(4, argv.data()); }, "");
+  if (check.status != 0) fuzz::finding("region_split", "region_check refuses its output: " + check.err, o);
+  return 0;
+}
