@@ -18,6 +18,15 @@ std::string program_path(const std::string& name) { return std::string(BIN_DIR) 
 
 namespace {
 
+// A sanitizer report ends a child with a status that no test expects, so it
+// cannot pass for an expected error exit. Set before main, so that every
+// child inherits it, a spawner's too; a value set by the caller stays.
+const bool sanitizer_statuses = [] {
+  setenv("ASAN_OPTIONS", "exitcode=97", 0);
+  setenv("UBSAN_OPTIONS", "exitcode=98:print_stacktrace=1", 0);
+  return true;
+}();
+
 void check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
