@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Benchmark of the subsequence counters. bitonic_count against the plain form
-# of its passes (tasks/bitonic_count/bitonic_count_plain.cpp, one remainder per addition)
-# at n = 20000 and 50000 random 32-bit values: time per compared pair (the
-# two passes compare n(n-1) pairs) and the speed-up, with both answers
-# checked equal. bitonic_enum at n = 20, 22, 24, on random values and on
+# Benchmark of the subsequence counters. bitonic_count on each vector unit
+# this processor has (forced with BITONIC_COUNT_PATH) against the plain form
+# of its passes (tasks/bitonic_count/bitonic_count_plain.cpp, one remainder
+# per addition) at n = 20000 and 50000 random 32-bit values: time per
+# compared pair (the two passes compare n(n-1) pairs) and the speed-ups over
+# the plain form and over the SSE2 unit, with all answers checked equal. bitonic_enum at n = 20, 22, 24, on random values and on
 # 1..n (every subset accepted and scanned in full): time per n * 2^n.
 # Each figure is the median of three runs; ratios compare runs of this one
 # invocation. Usage: bench/bitonic.sh   (after a Release build in build/)
@@ -15,19 +16,27 @@ random_input() {  # random_input N FILE: n, then n random 32-bit values
     for (i = 0; i < n; ++i) printf "%d\n", int(rand() * 4294967296) - 2147483648 }' >"$2"
 }
 
-printf '%-24s %7s %10s %9s %11s %9s %s\n' program n wall_s peak_MiB ns/pair speed-up answer
+printf '%-24s %7s %10s %9s %11s %9s %8s %s\n' program n wall_s peak_MiB ns/pair vs_plain vs_sse2 answer
 for n in 20000 50000; do
   random_input "$n" "$work/in.txt"
-  fast=$("$bin/bitonic_count" <"$work/in.txt")
   plain=$("$bin/bitonic_count_plain" <"$work/in.txt")
-  [[ "$fast" == "$plain" ]] || { echo "answers differ at n = $n: $fast vs $plain" >&2; exit 1; }
-  measure "$work/in.txt" "$bin/bitonic_count_plain"; plain_w=$wall; plain_r=$rss
-  measure "$work/in.txt" "$bin/bitonic_count"; fast_w=$wall; fast_r=$rss
-  for row in "bitonic_count_plain $plain_w $plain_r" "bitonic_count $fast_w $fast_r"; do
-    read -r name w r <<<"$row"
-    awk -v name="$name" -v n="$n" -v w="$w" -v r="$r" -v pw="$plain_w" -v a="$fast" 'BEGIN {
-      printf "%-24s %7d %10.2f %9.1f %11.3f %8.1fx %s\n", name, n, w, r / 1024,
-             w * 1e9 / (n * (n - 1)), (w > 0 ? pw / w : 0), a }'
+  measure "$work/in.txt" "$bin/bitonic_count_plain"; plain_w=$wall
+  rows=("bitonic_count_plain $plain_w $rss $plain")
+  for unit in sse2 avx2 avx512; do
+    if ! fast=$(BITONIC_COUNT_PATH=$unit "$bin/bitonic_count" <"$work/in.txt" 2>/dev/null); then
+      echo "bitonic_count ($unit): this processor lacks the unit"; continue
+    fi
+    [[ "$fast" == "$plain" ]] || { echo "answers differ at n = $n ($unit): $fast vs $plain" >&2; exit 1; }
+    measure "$work/in.txt" env BITONIC_COUNT_PATH=$unit "$bin/bitonic_count"
+    [[ $unit == sse2 ]] && sse2_w=$wall
+    rows+=("bitonic_count($unit) $wall $rss $fast")
+  done
+  for row in "${rows[@]}"; do
+    read -r name w r a <<<"$row"
+    awk -v name="$name" -v n="$n" -v w="$w" -v r="$r" -v pw="$plain_w" -v sw="${sse2_w:-0}" \
+        -v a="$a" 'BEGIN {
+      printf "%-24s %7d %10.2f %9.1f %11.3f %8.1fx %7.1fx %s\n", name, n, w, r / 1024,
+             w * 1e9 / (n * (n - 1)), (w > 0 ? pw / w : 0), (w > 0 ? sw / w : 0), a }'
   done
 done
 

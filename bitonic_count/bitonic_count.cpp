@@ -7,53 +7,83 @@
 //
 // rise[i] counts the strictly rising subsequences ending at i, fall[i] the
 // strictly falling ones starting at i; rise[i] * fall[i] counts those with
-// their peak at i.
+// their peak at i. fall is rise of the reversed sequence, so one pass
+// computes both: rise, then the sequence reversed in place, then fall read
+// back to front.
 //
-// Time O(n^2): n(n-1)/2 comparisons per pass, in a branch-free loop that
-// the compiler vectorises. Memory 12 bytes per value. Tested by
-// tests/bitonic_test.cpp, against bitonic_enum and against
-// tasks/bitonic_count/bitonic_count_plain.cpp (one remainder per addition).
+// Time O(n^2): n(n-1)/2 comparisons per pass, B pivots (positions i) at a
+// time against every earlier value on the widest vector unit the processor
+// has (less_sums.h; BITONIC_COUNT_PATH forces one, for tests), then the
+// B(B-1)/2 pairs inside the block one by one. Memory 12 bytes per value.
+// Tested by tests/bitonic_test.cpp, against bitonic_enum and against
+// tasks/bitonic_count/bitonic_count_plain.cpp (one remainder per addition),
+// on every vector unit the machine has; measured by bench/bitonic.sh.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <iostream>
 #include <vector>
 
+#include "less_sums.h"
 #include "sequence_input.h"
 
-constexpr long long mod = 1000000007;
+namespace {
 
-// (a + b) mod 1000000007 for a + b >= 0 that fits in 64 bits.
-long long modsum(long long a, long long b) { return (a + b) % mod; }
+constexpr std::uint64_t mod = 1000000007;
 
-// Sum of counts[j] over the j in [0, len) with seq[j] < pivot. Every count
-// is below mod < 2^30 and len < 2^31, so the sum stays below 2^61 and one
-// remainder of it equals a remainder per addition. The select is a product
-// rather than a branch so the loop vectorises (SSE2: 32-bit compares,
-// 64-bit sums).
-static std::uint64_t sum_where_less(const int* seq, const std::uint32_t* counts, int len,
-                                    int pivot) {
-  std::uint64_t sum = 0;
-  for (int j = 0; j < len; ++j) sum += counts[j] * static_cast<std::uint32_t>(seq[j] < pivot);
-  return sum;
+using sums_fn = void (*)(const int*, const std::uint32_t*, int, const int*, std::uint64_t*);
+
+// rise[i] = 1 + sum of rise[j] over j < i with seq[j] < seq[i], mod 1000000007,
+// for i in [0, n). Blocks of B positions: sums() covers the j before the block,
+// the loop below the j inside it, which are final by then. Each sum is below
+// 2^61 (less_sums.h), so one remainder of it equals a remainder per addition.
+template <int B, sums_fn sums>
+void rising_counts(const int* seq, std::uint32_t* rise, int n) {
+  for (int b = 0; b < n; b += B) {
+    const int m = std::min(B, n - b);
+    int pivots[B];
+    std::uint64_t below[B];
+    // Pivots past n are INT_MIN, below every value: their sums stay 0.
+    for (int p = 0; p < B; ++p) pivots[p] = p < m ? seq[b + p] : INT_MIN;
+    sums(seq, rise, b, pivots, below);
+    for (int i = b; i < b + m; ++i) {
+      std::uint64_t sum = below[i - b];
+      for (int j = b; j < i; ++j) sum += rise[j] * static_cast<std::uint32_t>(seq[j] < seq[i]);
+      rise[i] = static_cast<std::uint32_t>((1 + sum) % mod);
+    }
+  }
 }
+
+using counts_fn = void (*)(const int*, std::uint32_t*, int);
+
+// Widest first; SSE2 is part of x86-64.
+const less_sums::path<counts_fn> paths[] = {
+    {"avx512", __builtin_cpu_supports("avx512f") != 0,
+     rising_counts<less_sums::kBlock, less_sums::sums_avx512<less_sums::kBlock>>},
+    {"avx2", __builtin_cpu_supports("avx2") != 0,
+     rising_counts<less_sums::kBlock, less_sums::sums_avx2<less_sums::kBlock>>},
+    {"sse2", true, rising_counts<less_sums::kBlock, less_sums::sums_sse2<less_sums::kBlock>>},
+};
+
+}  // namespace
 
 int main() {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
+  const counts_fn rising = less_sums::choose(paths, "bitonic_count");
   const int n = read_count("bitonic_count");
-  const std::vector<int> seq = read_values(n);
+  std::vector<int> seq = read_values(n);
 
-  // Entries stay below mod, so 32 bits hold them.
-  std::vector<std::uint32_t> rise(n, 1), fall(n, 1);
-  for (int i = 1; i < n; ++i) {
-    rise[i] = modsum(rise[i], sum_where_less(seq.data(), rise.data(), i, seq[i]));
-  }
-  for (int i = n - 2; i >= 0; --i) {
-    fall[i] = modsum(fall[i], sum_where_less(seq.data() + i + 1, fall.data() + i + 1,
-                                             n - 1 - i, seq[i]));
-  }
+  // Entries stay below mod, so 32 bits hold them. fall_back[n-1-i] = fall[i].
+  std::vector<std::uint32_t> rise(n), fall_back(n);
+  rising(seq.data(), rise.data(), n);
+  std::reverse(seq.begin(), seq.end());
+  rising(seq.data(), fall_back.data(), n);
 
-  long long result = 0;
-  for (int i = 0; i < n; ++i) result = modsum(result, static_cast<long long>(rise[i]) * fall[i]);
+  std::uint64_t result = 0;
+  for (int i = 0; i < n; ++i) {
+    result = (result + static_cast<std::uint64_t>(rise[i]) * fall_back[n - 1 - i]) % mod;
+  }
   std::cout << result << '\n';
   return 0;
 }

@@ -15,18 +15,19 @@
 // stderr and exit status 1, with nothing on stdout.
 //
 // Stages: read and check the tree, label the regions (iterative, explicit
-// stack), build the region tree `g` rooted at region 0, the recursive
-// group-count pass `dfs`, the recursive group extraction `fill_sets`, print.
-// Both recursive passes descend one level per level of the region tree and
-// rely on the 256 MiB program stack (common/big_stack.cpp).
+// stack), build the region tree `g` rooted at region 0, put the regions in
+// breadth-first order, the group-count pass over that order from the back
+// (count_all), the group extraction as a depth-first walk on an explicit
+// stack (fill_groups), print. No pass recurses, so the depth of the region
+// tree is bounded by memory alone, whatever stack the process is given.
 //
-// Time O(n). Memory: at most about 50 bytes per vertex on the heap, plus
-// about 100 bytes of stack per level of the region tree (fill_sets; dfs
-// takes 48).
-// Tested by tests/region_split_test.cpp (exact bytes, bad input, a path of
-// 10^6 alternating vertices under an 8 MiB stack limit) and
-// tests/region_cross_test.cpp (against tasks/region_split/region_brute and
-// tools/region_check on random small trees); measured by bench/region_split.sh.
+// Time O(n). Memory: at most about 50 bytes per vertex on the heap, a few
+// hundred bytes of stack.
+// Tested by tests/region_split_test.cpp (exact bytes, bad input, paths of
+// 10^6 alternating vertices under 8 MiB and, built without the big stack,
+// 1 MiB stack limits, and of 3 * 10^6) and tests/region_cross_test.cpp
+// (against tasks/region_split/region_brute and tools/region_check on random
+// small trees); measured by bench/region_split.sh.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -109,7 +110,6 @@ big_vector<int> col;  // colour of each region, input colour minus 1
 big_vector<int> dp0, dp1;
 big_vector<char> chosen0, chosen1;
 group_lists answer;  // regions of each group, in the order of assignment
-int cnt_new_set = 0;  // number of the group opened last
 
 // Scratch lists of g entries for the run loop of one region: the joining
 // children of the open run and of the best run so far. Kept across calls so
@@ -232,10 +232,9 @@ void build_region_tree(int k, const big_vector<int>& vertex_col, flat_lists& adj
   }
 }
 
-// The run loop of dfs for region v with parent p, once every child's subtree
-// is done: sets dp0[v], dp1[v] and the chosen flags of v's entries. Kept out
-// of line so that its locals do not widen every frame of the recursion.
-[[gnu::noinline]] void count_groups(int v, int p) {
+// The run loop for region v with parent p, once every child's is done: sets
+// dp0[v], dp1[v] and the chosen flags of v's entries.
+void count_groups(int v, int p) {
   const int k = g.size();
   int best_val = k + 1;  // above every run value, which is at most 0
   best.clear();
@@ -284,38 +283,76 @@ void build_region_tree(int k, const big_vector<int>& vertex_col, flat_lists& adj
   }
 }
 
-// The group-count pass over the subtree of v (p: v's parent; the root passes
-// itself). The children's subtrees are all finished before v's runs are
-// counted, which needs nothing but their results; keeping the run loop out
-// of this frame keeps each level of the recursion small.
-[[gnu::noinline]] void dfs(int v, int p) {
-  for (int u : g[v]) {
-    if (u != p) dfs(u, v);
+// order: the regions in breadth-first order from region 0, so every region
+// comes after its parent; parent[r]: r's parent (region 0 is its own).
+void root_region_tree(big_vector<int>& order, big_vector<int>& parent) {
+  const int k = g.size();
+  order.resize(k);
+  order[0] = 0;
+  parent[0] = 0;
+  int size = 1;
+  for (int i = 0; i < size; ++i) {
+    const int v = order[i];
+    for (int u : g[v]) {
+      if (u == parent[v]) continue;  // the root's list never holds the root
+      parent[u] = v;
+      order[size++] = u;
+    }
   }
-  count_groups(v, p);
 }
 
-// Assigns v to `group` and walks on: with a non-zero flag the children in
-// chosen1 join the same group, with flag 0 those in chosen0; every other
-// child then opens a new group, numbered cnt_new_set + 1. Like dfs, never
-// inlined into itself, which would widen every level's frame.
-[[gnu::noinline]] void fill_sets(int v, int p, int group, int flag, std::vector<bool>& visited) {
-  if (visited[v]) return;
-  visited[v] = true;
-  answer.append(group, v);
-  const big_vector<char>& chosen = flag != 0 ? chosen1 : chosen0;
-  for (int e = g.start[v]; e < g.start[v + 1]; ++e) {
-    if (chosen[e] != 0) fill_sets(g.items[e], v, group, 1, visited);
+// The group-count pass: every region after all of its children, which is
+// all count_groups needs. dp1[v] holds v's parent until v is counted (see
+// solve_for_compressed).
+void count_all(const big_vector<int>& order) {
+  for (int i = g.size() - 1; i >= 0; --i) {
+    const int v = order[i];
+    count_groups(v, dp1[v]);
   }
-  for (int u : g[v]) {
-    if (u == p || visited[u]) continue;
-    ++cnt_new_set;
-    fill_sets(u, v, cnt_new_set, 0, visited);
+}
+
+// Assigns every region to its group, region 0 opening group 0. A region whose
+// group is `group` is followed by its children in chosen1 (chosen0 when the
+// group begins at it), which stay in the group, in the order of g; then by
+// each other child in the order of g, which opens the next group number, and
+// the whole subtree below such a child comes before the next one. This is a
+// depth-first walk from region 0, kept on an explicit stack: each region is
+// pushed once, the ones to come first pushed last, so k entries suffice.
+// group_of[u]: -2 until u is pushed, then u's group when u stays in its
+// parent's, -1 when it opens one; v's parent is the one neighbour already
+// pushed when v is taken.
+void fill_groups(big_vector<int>& stack, big_vector<int>& group_of) {
+  std::fill(group_of.begin(), group_of.end(), -2);
+  int top = 0, opened = -1;  // opened: the number of the group opened last
+  stack[top++] = 0;
+  group_of[0] = -1;
+  while (top > 0) {
+    const int v = stack[--top];
+    const bool joined = group_of[v] != -1;
+    const int group = joined ? group_of[v] : ++opened;
+    answer.append(group, v);
+    const big_vector<char>& chosen = joined ? chosen1 : chosen0;
+    for (int e = g.start[v + 1] - 1; e >= g.start[v]; --e) {
+      const int u = g.items[e];
+      if (group_of[u] != -2 || chosen[e] != 0) continue;
+      group_of[u] = -1;
+      stack[top++] = u;
+    }
+    for (int e = g.start[v + 1] - 1; e >= g.start[v]; --e) {
+      if (chosen[e] == 0) continue;
+      group_of[g.items[e]] = group;
+      stack[top++] = g.items[e];
+    }
   }
 }
 
 // Runs both passes over the region tree and returns the groups as lists of
-// region numbers (empty when there is no region).
+// region numbers (empty when there is no region). Neither pass recurses, so
+// any depth that fits in memory is fine. To keep the peak down, arrays are
+// reused or freed once their contents are spent: dp1 holds the parents
+// until the count overwrites them, then the groups of the walk; order holds
+// the walk's stack; of dp0 only the group count dp0[0] is read after the
+// count.
 const group_lists& solve_for_compressed() {
   const int k = g.size();
   if (k == 0) return answer;
@@ -323,10 +360,13 @@ const group_lists& solve_for_compressed() {
   dp1.assign(k, 0);
   chosen0.assign(g.items.size(), 0);
   chosen1.assign(g.items.size(), 0);
-  dfs(0, 0);
-  answer.resize(dp0[0], k);
-  std::vector<bool> visited(k, false);
-  fill_sets(0, 0, cnt_new_set, 0, visited);
+  big_vector<int> order;
+  root_region_tree(order, dp1);
+  count_all(order);
+  const int groups = dp0[0];
+  big_vector<int>().swap(dp0);
+  answer.resize(groups, k);
+  fill_groups(order, dp1);
   return answer;
 }
 

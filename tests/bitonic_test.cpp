@@ -3,8 +3,12 @@
 // ends or breaks early), the errors for n outside their ranges, and stress
 // cross-checks: the two counters against each other on random short
 // sequences, and bitonic_count against the plain form of its passes
-// (tasks/bitonic_count/bitonic_count_plain.cpp) on random long ones, bit for bit.
+// (tasks/bitonic_count/bitonic_count_plain.cpp) on random long ones, bit for bit,
+// on every vector unit this machine has (BITONIC_COUNT_PATH), and the vector
+// units' inner sums against a plain loop, past the lanes' flush bound.
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <random>
 #include <string>
@@ -12,10 +16,27 @@
 
 #include <gtest/gtest.h>
 
+#include "less_sums.h"
 #include "support/process.h"
 #include "support/sequence_text.h"
 
 namespace {
+
+// The vector units bitonic_count can be forced onto, with whether this
+// processor has each (SSE2 is part of x86-64).
+struct unit { const char* name; bool available; };
+const unit kUnits[] = {{"sse2", true},
+                       {"avx2", __builtin_cpu_supports("avx2") != 0},
+                       {"avx512", __builtin_cpu_supports("avx512f") != 0}};
+
+// Sets BITONIC_COUNT_PATH for the programs this test starts while in scope.
+class forced_unit {
+ public:
+  explicit forced_unit(const char* name) { setenv("BITONIC_COUNT_PATH", name, 1); }
+  ~forced_unit() { unsetenv("BITONIC_COUNT_PATH"); }
+  forced_unit(const forced_unit&) = delete;
+  forced_unit& operator=(const forced_unit&) = delete;
+};
 
 constexpr long long kMod = 1000000007;
 
@@ -137,6 +158,84 @@ TEST(Bitonic, CountersAgreeOnRandomShortSequences) {
     ASSERT_EQ(fast.exit_code, 0) << input;
     ASSERT_EQ(exhaustive.exit_code, 0) << input;
     ASSERT_EQ(fast.out, exhaustive.out) << input;
+  }
+}
+
+// Every unit the processor has gives the bytes of the plain form on the same
+// inputs: lengths around the block of pivots and the widest lanes, values
+// with many ties, counts past the modulus. A unit it lacks is refused in
+// order, as is a name outside the three.
+TEST(Bitonic, EveryVectorUnitCountsTheSame) {
+  std::mt19937 rng(13);
+  std::vector<std::string> inputs;
+  for (int n : {1, 2, 3, 4, 5, 15, 16, 17, 33, 64, 100, 257, 1000}) {
+    inputs.push_back(sequence_input(random_values(rng, n)));
+    std::vector<int> ties(n);
+    for (int& v : ties) v = static_cast<int>(rng() % 5) - 2;
+    inputs.push_back(sequence_input(ties));
+  }
+  std::vector<std::string> plain;
+  for (const std::string& input : inputs) plain.push_back(count("bitonic_count_plain", input).out);
+  int ran = 0;
+  for (const unit& u : kUnits) {
+    forced_unit forced(u.name);
+    if (!u.available) {
+      run_result r = count("bitonic_count", "1\n1\n");
+      EXPECT_EQ(r.exit_code, 1) << u.name;
+      EXPECT_EQ(r.out, "") << u.name;
+      EXPECT_NE(r.err.find("lacks that vector unit"), std::string::npos) << u.name << r.err;
+      continue;
+    }
+    ++ran;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      run_result r = count("bitonic_count", inputs[i]);
+      ASSERT_EQ(r.exit_code, 0) << u.name << " " << inputs[i];
+      EXPECT_EQ(r.out, plain[i]) << u.name << " " << inputs[i];
+    }
+  }
+  EXPECT_GE(ran, 1);
+  for (const char* bad : {"", "avx", "SSE2", "avx512 "}) {
+    forced_unit forced(bad);
+    run_result r = count("bitonic_count", "1\n1\n");
+    EXPECT_EQ(r.exit_code, 1) << bad;
+    EXPECT_EQ(r.out, "") << bad;
+    EXPECT_EQ(r.err, "bitonic_count: BITONIC_COUNT_PATH=" + std::string(bad) +
+                         ": not one of sse2, avx2, avx512\n");
+  }
+}
+
+// The inner sums of each unit against a plain loop, on arrays long enough
+// that the 32-bit lanes are moved to the 64-bit sums more than once (every
+// kFlush additions per lane), with counts just below 2^30, where a late move
+// would wrap. One pivot above every value catches a lost addition, one
+// below all catches a stray one.
+TEST(Bitonic, VectorSumsSurviveTheLanesFlush) {
+  using sums_fn = void (*)(const int*, const std::uint32_t*, int, const int*, std::uint64_t*);
+  const std::pair<const unit*, sums_fn> kernels[] = {
+      {&kUnits[0], less_sums::sums_sse2<less_sums::kBlock>},
+      {&kUnits[1], less_sums::sums_avx2<less_sums::kBlock>},
+      {&kUnits[2], less_sums::sums_avx512<less_sums::kBlock>}};
+  std::mt19937 rng(17);
+  const int longest = 16 * less_sums::kFlush * 2 + 21;
+  std::vector<int> seq(longest);
+  std::vector<std::uint32_t> counts(longest);
+  for (int j = 0; j < longest; ++j) {
+    seq[j] = static_cast<int>(rng() % 1000) - 500;
+    counts[j] = (1u << 30) - 1 - rng() % 4;
+  }
+  const int pivots[less_sums::kBlock] = {INT_MAX, INT_MIN, 0, -250};
+  for (const auto& [u, sums] : kernels) {
+    if (!u->available) continue;
+    for (int len : {0, 3, 4 * less_sums::kFlush + 1, 8 * less_sums::kFlush - 1,
+                    16 * less_sums::kFlush + 15, longest}) {
+      std::uint64_t got[less_sums::kBlock];
+      sums(seq.data(), counts.data(), len, pivots, got);
+      for (int p = 0; p < less_sums::kBlock; ++p) {
+        std::uint64_t want = 0;
+        for (int j = 0; j < len; ++j) want += seq[j] < pivots[p] ? counts[j] : 0;
+        EXPECT_EQ(got[p], want) << u->name << " len " << len << " pivot " << pivots[p];
+      }
+    }
   }
 }
 

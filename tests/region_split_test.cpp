@@ -1,8 +1,11 @@
 // region_split end to end: exact bytes for a table of trees (region labelling
 // order, region-tree order, runs, ties, group numbering, every colour value
-// alike), the bad-input classes with their messages, and paths of 10^6
-// vertices under an 8 MiB stack limit.
+// alike), the bad-input classes with their messages, and deep region trees:
+// paths of 10^6 vertices, also built without the big stack and run under a
+// 1 MiB stack limit, and of 3 * 10^6 (deeper than a recursion of the passes
+// held on the 256 MiB stack).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,9 +14,22 @@
 
 namespace {
 
-run_result split(const std::string& input, unsigned long stack_limit = 0) {
-  return run_program(program_path("region_split"), {},
-                     {.input = input, .stack_limit = stack_limit});
+run_result split(const std::string& input, unsigned long stack_limit = 0,
+                 const std::string& program = "region_split") {
+  return run_program(program_path(program), {}, {.input = input, .stack_limit = stack_limit});
+}
+
+// The path 1-2-..-n, alternating colours 1 and 2 or all 1, and its answer:
+// one group holding the path in order.
+struct path_case { std::string input, expected; };
+path_case path(int n, bool alternating) {
+  path_case c{std::to_string(n) + "\n", "1\n" + std::to_string(n) + " "};
+  for (int v = 1; v <= n; ++v) c.input += alternating && v % 2 == 0 ? "2 " : "1 ";
+  c.input += "\n";
+  for (int v = 1; v < n; ++v) c.input += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
+  for (int v = 1; v <= n; ++v) c.expected += std::to_string(v) + " ";
+  c.expected += "\n";
+  return c;
 }
 
 TEST(RegionSplit, Answers) {
@@ -96,27 +112,37 @@ TEST(RegionSplit, BadInputEndsInOrder) {
 }
 
 // A path of 10^6 vertices prints one group in path order both ways: with
-// alternating colours every vertex is a region of its own and both recursive
-// passes go a million levels deep; with one colour the labelling's explicit
-// stack walks it in one region.
-TEST(RegionSplit, MillionVertexPathUnderEightMiBStackLimit) {
-  const int n = 1000000;
-  std::string edges;
-  for (int v = 1; v < n; ++v) edges += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
-  std::string expected = "1\n" + std::to_string(n) + " ";
-  for (int v = 1; v <= n; ++v) expected += std::to_string(v) + " ";
-  expected += "\n";
-
+// alternating colours every vertex is a region of its own and the region
+// tree is a million levels deep; with one colour the labelling walks it in
+// one region. Under a 1 MiB stack limit, the build without the big stack
+// leaves about a byte of stack per level: only passes that do not recurse
+// get through.
+TEST(RegionSplit, MillionVertexPathUnderSmallStackLimits) {
   for (bool alternating : {true, false}) {
-    std::string input = std::to_string(n) + "\n";
-    for (int v = 1; v <= n; ++v) input += alternating && v % 2 == 0 ? "2 " : "1 ";
-    input += "\n" + edges;
-    run_result r = split(input, 8UL << 20);
-    EXPECT_EQ(r.signal, 0) << alternating;
-    EXPECT_EQ(r.exit_code, 0) << alternating;
-    EXPECT_EQ(r.err, "") << alternating;
-    EXPECT_TRUE(r.out == expected) << "output of " << r.out.size() << " bytes differs";
+    const path_case c = path(1000000, alternating);
+    for (const auto& [program, limit] : {std::pair<std::string, unsigned long>{"region_split", 8UL << 20},
+                                         {"region_split_own_stack", 1UL << 20}}) {
+      run_result r = split(c.input, limit, program);
+      EXPECT_EQ(r.signal, 0) << program << " " << alternating;
+      EXPECT_EQ(r.exit_code, 0) << program << " " << alternating;
+      EXPECT_EQ(r.err, "") << program << " " << alternating;
+      EXPECT_TRUE(r.out == c.expected) << program << ": output of " << r.out.size()
+                                       << " bytes differs";
+    }
   }
+}
+
+// 3 * 10^6 alternating vertices: a recursion of about 100 bytes a level ran
+// off the 256 MiB stack here (2.7 * 10^6 passed). The million levels under a
+// 1 MiB stack above show the passes need no stack per level; this is the
+// depth the big stack did not hold.
+TEST(RegionSplit, PathDeeperThanTheBigStackHeld) {
+  const path_case c = path(3000000, true);
+  run_result r = split(c.input);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out == c.expected) << "output of " << r.out.size() << " bytes differs";
 }
 
 }  // namespace
