@@ -15,8 +15,8 @@
 //   judges      every submission, samples first then the secret tests, up
 //               to its first failing test, under the package's limits: CPU
 //               time past .timelimit is a time-out (and a submission that
-//               sits under time_limit_exceeded must still be over at
-//               .timelimit times time_safety_margin), peak memory past the
+//               sits under time_limit_exceeded must be over .timelimit times
+//               time_safety_margin on some test), peak memory past the
 //               limit or a bad exit a run-time error; the output is judged
 //               by token comparison with .ans or by the output validator's
 //               protocol (input answer feedback_dir < output, 42/43; the
@@ -151,10 +151,15 @@ class package_test : public testing::TestWithParam<std::string> {
     return r.end.signal == 0 ? r.end.exit_code : -r.end.signal;
   }
 
-  // The verdict folder that `program` earns on test `in`, or "" when it
-  // passes it; a judge error is a test failure, reported as "judge error".
-  std::string judge_one(const std::string& program, const std::string& output_validator,
-                        const fs::path& in, bool must_exceed_margin) {
+  // The verdict folder that `program` earns on test `in` ("" when it passes
+  // it), and for a time-out whether it ran past the limit times the safety
+  // margin too. A judge error is a test failure, reported as "judge error".
+  struct judged {
+    std::string folder;
+    bool beyond_margin = false;
+  };
+  judged judge_one(const std::string& program, const std::string& output_validator,
+                   const fs::path& in) {
     const fs::path ans = fs::path(in).replace_extension(".ans");
     const fs::path feedback = scratch_.path / "feedback";
     fs::remove_all(feedback);
@@ -190,21 +195,17 @@ class package_test : public testing::TestWithParam<std::string> {
       }
     }
     if (killed || end.cpu_seconds > p_.time_limit) {
-      const bool beyond = killed || end.cpu_seconds > cpu_limit || end.signal == SIGXCPU;
-      EXPECT_TRUE(beyond || !must_exceed_margin)
-          << program << " on " << in << ": " << end.cpu_seconds << " s is over the limit "
-          << p_.time_limit << " s but not over the safety margin's " << cpu_limit << " s";
-      return "time_limit_exceeded";
+      return {"time_limit_exceeded", killed || end.cpu_seconds > cpu_limit || end.signal == SIGXCPU};
     }
-    if (p_.validation == "custom interactive" && judge_status == 43) return "wrong_answer";
+    if (p_.validation == "custom interactive" && judge_status == 43) return {"wrong_answer"};
     if (end.peak_kib > p_.memory_mib * 1024 || end.signal != 0 || end.exit_code != 0) {
-      return "run_time_error";
+      return {"run_time_error"};
     }
-    if (judge_status == 42) return "";
-    if (judge_status == 43) return "wrong_answer";
+    if (judge_status == 42) return {""};
+    if (judge_status == 43) return {"wrong_answer"};
     ADD_FAILURE() << program << " on " << in << ": the output validator exited " << judge_status
                   << ": " << judge_err;
-    return "judge error";
+    return {"judge error"};
   }
 
   package p_;
@@ -316,13 +317,24 @@ TEST_P(package_test, builds_validates_and_judges_as_a_judge_does) {
   for (const auto& [folder, programs] : submissions) {
     for (const auto& [name, program] : programs) {
       if (program.empty()) continue;
+      // The verdict is the first failing test's. A time-out within the
+      // safety margin goes on, as a judge that checks the margin (running
+      // with the limit times the margin) would, to find one beyond it.
       std::string verdict, on;
+      bool beyond_margin = false;
       for (const fs::path& t : p_.tests) {
-        verdict = judge_one(program, output_validator, t, folder == "time_limit_exceeded");
-        if (!verdict.empty()) {
+        const judged j = judge_one(program, output_validator, t);
+        if (j.folder.empty()) continue;
+        if (verdict.empty()) {
+          verdict = j.folder;
           on = t.string();
-          break;
         }
+        beyond_margin = j.beyond_margin;
+        if (j.folder != "time_limit_exceeded" || j.beyond_margin || folder != "time_limit_exceeded") break;
+      }
+      if (folder == "time_limit_exceeded" && verdict == folder) {
+        EXPECT_TRUE(beyond_margin) << "submissions/" << folder << "/" << name << " times out on " << on
+                                   << " but no test takes it past the limit times the safety margin";
       }
       if (verdict.empty()) verdict = "accepted";
       EXPECT_EQ(verdict, folder) << "submissions/" << folder << "/" << name << " got " << verdict
