@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <random>
 #include <regex>
@@ -337,6 +338,10 @@ TEST_P(package_test, builds_validates_and_judges_as_a_judge_does) {
                                    << " but no test takes it past the limit times the safety margin";
       }
       if (verdict.empty()) verdict = "accepted";
+      std::cout << GetParam() << ": submissions/" << folder << "/" << name << ": " << verdict
+                << (on.empty() ? "" : " on " + fs::path(on).parent_path().filename().string() + "/" +
+                                          fs::path(on).filename().string())
+                << "\n";
       EXPECT_EQ(verdict, folder) << "submissions/" << folder << "/" << name << " got " << verdict
                                  << (on.empty() ? "" : " on " + on);
     }
