@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -66,14 +65,20 @@ recorded_sources read_recorded(const fs::path& bin, const std::string& program) 
   return r;
 }
 
-// The quoted includes of a source file, in order.
+// The quoted includes of a source file, in order: the names in lines
+// `#include "name"`, blanks allowed before and after the '#'.
 std::vector<std::string> quoted_includes(const fs::path& file) {
-  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::istringstream in(slurp(file));
   std::vector<std::string> names;
-  std::smatch m;
   for (std::string line; std::getline(in, line);) {
-    if (std::regex_search(line, m, include)) names.push_back(m[1]);
+    std::size_t k = line.find_first_not_of(" \t");
+    if (k == std::string::npos || line[k] != '#') continue;
+    k = line.find_first_not_of(" \t", k + 1);
+    if (k == std::string::npos || line.compare(k, 7, "include") != 0) continue;
+    k = line.find_first_not_of(" \t", k + 7);
+    if (k == std::string::npos || line[k] != '"') continue;
+    const std::size_t end = line.find('"', k + 1);
+    if (end != std::string::npos) names.push_back(line.substr(k + 1, end - k - 1));
   }
   return names;
 }
