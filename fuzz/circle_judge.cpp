@@ -15,12 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string circle = fuzz::temp_file("circle.txt", "3 4 10\n");
   const std::string result = fuzz::temp_file("result.txt", "");
-  std::vector<std::string> args = {"circle_judge", circle, result};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   const fuzz::outcome o = fuzz::run_in_process(
-      "circle_judge", [&] { return circle_judge_main(3, argv.data()); },
+      "circle_judge", circle_judge_main, {circle, result},
       {reinterpret_cast<const char*>(data), size});
   fuzz::expect_one_line("circle_judge", o, {0, 1, 2});
   std::ifstream in(result);

@@ -28,14 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const format_error&) {
   }
-  std::vector<std::string> args = {"region_check", fuzz::temp_file("input.txt", text),
-                                   fuzz::temp_file("output.txt", partition),
-                                   fuzz::temp_file("answer.txt", partition)};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   const fuzz::outcome o = fuzz::run_in_process(
-      "region_check", [&] { return region_check_main(4, argv.data()); }, "");
+      "region_check", region_check_main,
+      {fuzz::temp_file("input.txt", text), fuzz::temp_file("output.txt", partition),
+       fuzz::temp_file("answer.txt", partition)},
+      "");
   fuzz::expect_one_line("region_check", o, {0, 1, 2, 3});
   if (valid && o.status != 0) fuzz::finding("region_check", "the model's partition of a valid tree is refused", o);
   return 0;

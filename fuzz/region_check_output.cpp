@@ -39,12 +39,8 @@ const fixture& files() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fixture& f = files();
   std::string output = fuzz::temp_file("output.txt", {reinterpret_cast<const char*>(data), size});
-  std::vector<std::string> args = {"region_check", f.input, output, f.answer};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const fuzz::outcome o = fuzz::run_in_process(
-      "region_check", [&] { return region_check_main(4, argv.data()); }, "");
+  const fuzz::outcome o =
+      fuzz::run_in_process("region_check", region_check_main, {f.input, output, f.answer}, "");
   fuzz::expect_one_line("region_check", o, {0, 1, 2});
   return 0;
 }

@@ -34,14 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // beyond the format (e.g. tokens after the last edge): no reference
   }
   const std::string answer = region_model::write(region_model::least_partition(t));
-  std::vector<std::string> args = {"region_check", fuzz::temp_file("input.txt", text),
-                                   fuzz::temp_file("output.txt", o.out),
-                                   fuzz::temp_file("answer.txt", answer)};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   const fuzz::outcome check = fuzz::run_in_process(
-      "region_check", [&] { return region_check_main(4, argv.data()); }, "");
+      "region_check", region_check_main,
+      {fuzz::temp_file("input.txt", text), fuzz::temp_file("output.txt", o.out),
+       fuzz::temp_file("answer.txt", answer)},
+      "");
   if (check.status != 0) fuzz::finding("region_split", "region_check refuses its output: " + check.err, o);
   return 0;
 }

@@ -94,6 +94,16 @@ outcome run_in_process(const char* tool, const std::function<int()>& entry,
 
 std::string built(const std::string& name) { return std::string(FUZZ_BIN_DIR) + "/" + name; }
 
+outcome run_in_process(const char* tool, const std::function<int(int, char**)>& entry,
+                       std::vector<std::string> args, std::string_view input) {
+  args.insert(args.begin(), tool);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(args.size());
+  return run_in_process(tool, [&] { return entry(argc, argv.data()); }, input);
+}
+
 outcome run_child(const std::string& path, const std::vector<std::string>& args,
                   std::string_view input, double wall_limit) {
   // The input goes through a file, so the child never waits on us.

@@ -47,6 +47,11 @@ struct outcome {
 outcome run_in_process(const char* tool, const std::function<int()>& entry,
                        std::string_view input);
 
+// The same for a tool's renamed main: entry(argc, argv) with argv[0] = `tool`
+// and `args` after it.
+outcome run_in_process(const char* tool, const std::function<int(int, char**)>& entry,
+                       std::vector<std::string> args, std::string_view input);
+
 // Runs the program at `path` with `args` and `input` on standard input,
 // killing it after `wall_limit` seconds (a finding).
 outcome run_child(const std::string& path, const std::vector<std::string>& args,
