@@ -27,6 +27,10 @@ struct test_case {
   double size = 0;                // the generator's -n, 0 when it has none
 };
 
+// "07" of "task/07": the test's number in its manifest, as exports, packages
+// and reports name it.
+inline std::string test_number(const test_case& t) { return t.name.substr(t.name.rfind('/') + 1); }
+
 struct judgement {
   verdict v = verdict::OK;
   std::string detail;  // why, when not OK: one line

@@ -43,9 +43,6 @@ const char* folder_of(verdict v) {
   throw std::logic_error("no submission folder for a failed check");
 }
 
-// "07" of "task/07".
-std::string test_number(const test_case& t) { return t.name.substr(t.name.rfind('/') + 1); }
-
 // The "source" and "include" lines of bin/sources/<program>.txt.
 struct recorded_sources {
   std::vector<fs::path> sources, includes;

@@ -102,8 +102,7 @@ void invocations_md(std::ostream& md, const task_result& r) {
   for (std::size_t p = 0; p < r.task.programs.size(); ++p) md << "---|";
   md << "\n";
   for (std::size_t i = 0; i < r.outcome.tests.size(); ++i) {
-    const std::string& name = r.outcome.tests[i].name;
-    md << "| " << name.substr(name.rfind('/') + 1) << " | `" << join_words(r.task.tests[i].command)
+    md << "| " << test_number(r.outcome.tests[i]) << " | `" << join_words(r.task.tests[i].command)
        << "` |";
     for (const run_result& run : r.outcome.runs[i]) {
       md << " " << verdict_name(run.v);

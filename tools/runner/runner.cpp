@@ -236,7 +236,7 @@ void export_task(const task_manifest& m, const std::vector<test_case>& tests, co
   const fs::path to = dir / m.name;
   fs::create_directories(to);
   for (const test_case& t : tests) {
-    const std::string number = t.name.substr(t.name.find('/') + 1);
+    const std::string number = test_number(t);
     write_file(to / number, slurp(t.input));
     write_file(to / (number + ".a"), slurp(t.answer));
   }
