@@ -1,7 +1,8 @@
 // The treap primitives of queue_rows: the edge cases of merge, split, restore
 // and pop_from_all, the draw order of pop_from_all, node reuse by the pool,
-// and merge/split against a vector on random sequences with the size and heap
-// invariants checked after every step.
+// handles and the null slot across the arrays' growth, and merge/split
+// against a vector on random sequences with the size and heap invariants
+// checked after every step.
 #include "queue_rows/treap.h"
 
 #include <algorithm>
@@ -174,6 +175,32 @@ TEST(Treap, PoolReusesReleasedNodes) {
   EXPECT_EQ(c->priority, static_cast<int>(expected()));
 }
 
+// The null slot must read as an empty treap after every operation: a write
+// through a null root would change every size_of(nullptr) after it.
+template <class T>
+void expect_null_slot_intact() {
+  const tree<T> null;
+  EXPECT_EQ(size_of(null), 0);
+  EXPECT_EQ(null->left, nullptr);
+  EXPECT_EQ(null->right, nullptr);
+}
+
+TEST(Treap, HandlesOutliveTheArraysGrowing) {
+  tree<int> early = make_queue({5, 6, 7});
+  tree<queue> row = make_row({{1}, {2, 3}});
+  // Enough nodes to double both arrays several times over.
+  tree<int> big = nullptr;
+  for (int v = 0; v < 100000; ++v) big = merge(big, pool<int>.make(v));
+  for (int q = 0; q < 5000; ++q) row = merge(row, pool<queue>.make(queue{nullptr}));
+  EXPECT_EQ(values(early), (std::vector<int>{5, 6, 7}));
+  EXPECT_EQ(size_of(big), 100000);
+  auto [front, rest] = split(row, 2);
+  EXPECT_EQ(queues(front), (std::vector<std::vector<int>>{{1}, {2, 3}}));
+  EXPECT_EQ(size_of(rest), 5000);
+  expect_null_slot_intact<int>();
+  expect_null_slot_intact<queue>();
+}
+
 // Random splits and merges over a handful of sequences, mirrored in vectors.
 TEST(Treap, RandomMergeAndSplitKeepSequenceAndInvariants) {
   std::mt19937 gen(12345);
@@ -212,6 +239,7 @@ TEST(Treap, RandomMergeAndSplitKeepSequenceAndInvariants) {
         mirror[j].clear();
     }
     for (std::size_t t = 0; t < roots.size(); ++t) ASSERT_EQ(values(roots[t]), mirror[t]);
+    expect_null_slot_intact<int>();
   }
 }
 
@@ -237,6 +265,8 @@ TEST(Treap, RandomRowsThroughPopFromAllAndRestore) {
     std::vector<int> all;
     for (const std::vector<int>& q : qs) all.insert(all.end(), q.begin(), q.end());
     ASSERT_EQ(values(acc), all);
+    expect_null_slot_intact<int>();
+    expect_null_slot_intact<queue>();
   }
 }
 
