@@ -13,7 +13,7 @@
 # vs_bare = queue_rows / bare; plain/qr = plain / queue_rows, whole runs;
 # work = the same ratio of the times above bare, the share the treaps take
 # (reading and writing through the default streams cost the same in all
-# three and is most of a run).
+# three and is most of a run; "-" when a run is not above bare).
 # Each figure is the median of three runs; ratios compare runs of this one
 # invocation (the machine is shared, so only the ratios mean much).
 # Usage: bench/queue_rows.sh   (after a Release build in build/)
@@ -74,9 +74,9 @@ bench_script() {  # bench_script NAME FILE
   measure "$2" "$bin/plain_queue_rows"; local pw=$wall pr=$rss
   measure "$2" "$bin/queue_rows"
   awk -v name="$1" -v w="$wall" -v r="$rss" -v bw="$bw" -v br="$br" -v pw="$pw" -v pr="$pr" 'BEGIN {
-    printf "%-28s %7.2f %9.1f %7.2f %9.1f %7.2f %9.1f %7.2fx %7.2fx %5.2fx\n", name, w, r / 1024,
+    printf "%-28s %7.2f %9.1f %7.2f %9.1f %7.2f %9.1f %7.2fx %7.2fx %6s\n", name, w, r / 1024,
            bw, br / 1024, pw, pr / 1024, (bw > 0 ? w / bw : 0), (w > 0 ? pw / w : 0),
-           (w > bw ? (pw - bw) / (w - bw) : 0) }'
+           (w > bw && pw > bw ? sprintf("%.2fx", (pw - bw) / (w - bw)) : "-") }'
 }
 bench_script "(a) 1e6 values, 1e6 mixed" "$work/a.txt"
 bench_script "(b) 20000 queues, pops" "$work/b.txt"
