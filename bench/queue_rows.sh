@@ -8,6 +8,12 @@
 #       20001 queues
 #   (c) 10^6 times "push x" then "pop" on one queue of 10 values, and the same
 #       at a quarter of the size: peak memory must not grow with the pops
+# Each script also runs through plain_queue_rows, the same treaps with one
+# heap allocation per node (its output must equal queue_rows's). Columns:
+# vs_bare = queue_rows / bare; plain/qr = plain / queue_rows, whole runs;
+# work = the same ratio of the times above bare, the share the treaps take
+# (reading and writing through the default streams cost the same in all
+# three and is most of a run; "-" when a run is not above bare).
 # Each figure is the median of three runs; ratios compare runs of this one
 # invocation (the machine is shared, so only the ratios mean much).
 # Usage: bench/queue_rows.sh   (after a Release build in build/)
@@ -58,14 +64,19 @@ for size in 1000000 250000; do
   }' >"$work/c$size.txt"
 done
 
-printf '%-28s %9s %10s %9s %10s %8s\n' script wall_s peak_MiB bare_s bare_MiB vs_bare
+printf '%-28s %7s %9s %7s %9s %7s %9s %8s %8s %6s\n' script wall_s peak_MiB bare_s bare_MiB \
+       plain_s plain_MiB vs_bare plain/qr work
 bench_script() {  # bench_script NAME FILE
   "$bin/queue_rows" <"$2" >"$work/expected"
+  "$bin/plain_queue_rows" <"$2" | cmp -s - "$work/expected" ||
+    { echo "plain_queue_rows differs from queue_rows on $1" >&2; exit 1; }
   measure "$2" "$bin/bare_queue_script" "$work/expected"; local bw=$wall br=$rss
+  measure "$2" "$bin/plain_queue_rows"; local pw=$wall pr=$rss
   measure "$2" "$bin/queue_rows"
-  awk -v name="$1" -v w="$wall" -v r="$rss" -v bw="$bw" -v br="$br" 'BEGIN {
-    printf "%-28s %9.2f %10.1f %9.2f %10.1f %7.2fx\n", name, w, r / 1024, bw, br / 1024,
-           (bw > 0 ? w / bw : 0) }'
+  awk -v name="$1" -v w="$wall" -v r="$rss" -v bw="$bw" -v br="$br" -v pw="$pw" -v pr="$pr" 'BEGIN {
+    printf "%-28s %7.2f %9.1f %7.2f %9.1f %7.2f %9.1f %7.2fx %7.2fx %6s\n", name, w, r / 1024,
+           bw, br / 1024, pw, pr / 1024, (bw > 0 ? w / bw : 0), (w > 0 ? pw / w : 0),
+           (w > bw && pw > bw ? sprintf("%.2fx", (pw - bw) / (w - bw)) : "-") }'
 }
 bench_script "(a) 1e6 values, 1e6 mixed" "$work/a.txt"
 bench_script "(b) 20000 queues, pops" "$work/b.txt"

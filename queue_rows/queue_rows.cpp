@@ -23,7 +23,8 @@
 // flushed before each read.
 //
 // Time: push, cut expected O(log n); pop linear in the number of queues; join
-// one merge per queue. Memory: 32 bytes per live value and per live queue.
+// one merge per queue. Memory: 20 bytes per live value and per live queue,
+// up to twice that while the node arrays double.
 // Tested by tests/queue_rows_test.cpp (tables, bad input, a cross-check
 // against tasks/queue_rows/queue_model on random scripts).
 #include <cstdlib>
@@ -53,7 +54,7 @@ int main() {
     std::cerr << "queue_rows: n and m missing or not 32-bit integers\n";
     return 1;
   }
-  node<queue>* row = pool<queue>.make(queue{nullptr});
+  tree<queue> row = pool<queue>.make(queue{nullptr});
   for (int i = 0; i < n; ++i) {
     int v;
     if (!(std::cin >> v)) {
@@ -61,25 +62,25 @@ int main() {
                 << " missing or not a 32-bit integer\n";
       return 1;
     }
-    row->value.root = merge(row->value.root, pool<int>.make(v));
+    row.value().root = merge(row.value().root, pool<int>.make(v));
   }
   for (long long command = 1; command <= m; ++command) {
     std::string word;
     bool ended = !(std::cin >> word);
     if (word == "push") {
       int x = read_argument(command, "push");
-      node<queue>* last = row;
+      tree<queue> last = row;
       while (last != nullptr && last->right != nullptr) last = last->right;
       if (last == nullptr) last = row = pool<queue>.make(queue{nullptr});
-      last->value.root = merge(last->value.root, pool<int>.make(x));
+      last.value().root = merge(last.value().root, pool<int>.make(x));
     } else if (word == "pop") {
       if (row == nullptr) fail(command, "pop", "the row holds no queue");
-      node<queue>* first = row;
+      tree<queue> first = row;
       while (first->left != nullptr) first = first->left;
-      node<int>* front = first->value.root;
+      tree<int> front = first.value().root;
       if (front == nullptr) fail(command, "pop", "the first queue is empty");
       while (front->left != nullptr) front = front->left;
-      std::cout << front->value << '\n';
+      std::cout << front.value() << '\n';
       row = pop_from_all(row);
     } else if (word == "cut") {
       int a = read_argument(command, "cut");
@@ -88,13 +89,13 @@ int main() {
       if (a < 1) fail(command, "cut", "queue number below 1");
       auto [l, r] = split(row, a);
       auto [ll, x] = split(l, l->size - 1);
-      auto [p, q] = split(x->value.root, b);
+      auto [p, q] = split(x.value().root, b);
       pool<queue>.release(x);
-      node<queue>* right = merge(pool<queue>.make(queue{q}), r);
-      node<queue>* left = merge(ll, pool<queue>.make(queue{p}));
+      tree<queue> right = merge(pool<queue>.make(queue{q}), r);
+      tree<queue> left = merge(ll, pool<queue>.make(queue{p}));
       row = merge(left, right);
     } else {
-      node<int>* all = nullptr;
+      tree<int> all = nullptr;
       restore(row, all);
       row = pool<queue>.make(queue{all});
       if (ended) break;

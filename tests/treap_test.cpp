@@ -1,7 +1,8 @@
 // The treap primitives of queue_rows: the edge cases of merge, split, restore
 // and pop_from_all, the draw order of pop_from_all, node reuse by the pool,
-// and merge/split against a vector on random sequences with the size and heap
-// invariants checked after every step.
+// handles and the null slot across the arrays' growth, and merge/split
+// against a vector on random sequences with the size and heap invariants
+// checked after every step.
 #include "queue_rows/treap.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 
 // Checks both invariants below t and returns its in-order sequence.
 template <class T>
-void collect(const node<T>* t, std::vector<const node<T>*>& seq) {
+void collect(tree<T> t, std::vector<tree<T>>& seq) {
   if (t == nullptr) return;
   collect(t->left, seq);
   seq.push_back(t);
@@ -28,36 +29,36 @@ void collect(const node<T>* t, std::vector<const node<T>*>& seq) {
   }
 }
 
-std::vector<int> values(const node<int>* t) {
-  std::vector<const node<int>*> seq;
+std::vector<int> values(tree<int> t) {
+  std::vector<tree<int>> seq;
   collect(t, seq);
   std::vector<int> out;
-  for (const node<int>* n : seq) out.push_back(n->value);
+  for (tree<int> n : seq) out.push_back(n.value());
   return out;
 }
 
-std::vector<std::vector<int>> queues(const node<queue>* row) {
-  std::vector<const node<queue>*> seq;
+std::vector<std::vector<int>> queues(tree<queue> row) {
+  std::vector<tree<queue>> seq;
   collect(row, seq);
   std::vector<std::vector<int>> out;
-  for (const node<queue>* n : seq) out.push_back(values(n->value.root));
+  for (tree<queue> n : seq) out.push_back(values(n.value().root));
   return out;
 }
 
-node<int>* make_queue(const std::vector<int>& vs) {
-  node<int>* t = nullptr;
+tree<int> make_queue(const std::vector<int>& vs) {
+  tree<int> t = nullptr;
   for (int v : vs) t = merge(t, pool<int>.make(v));
   return t;
 }
 
-node<queue>* make_row(const std::vector<std::vector<int>>& qs) {
-  node<queue>* row = nullptr;
+tree<queue> make_row(const std::vector<std::vector<int>>& qs) {
+  tree<queue> row = nullptr;
   for (const std::vector<int>& q : qs) row = merge(row, pool<queue>.make(queue{make_queue(q)}));
   return row;
 }
 
 TEST(Treap, MergeOfNullOperands) {
-  node<int>* a = make_queue({1, 2, 3});
+  tree<int> a = make_queue({1, 2, 3});
   EXPECT_EQ(merge<int>(nullptr, nullptr), nullptr);
   EXPECT_EQ(merge<int>(a, nullptr), a);
   EXPECT_EQ(merge<int>(nullptr, a), a);
@@ -65,15 +66,15 @@ TEST(Treap, MergeOfNullOperands) {
 }
 
 TEST(Treap, EqualPrioritiesPutTheRightOperandOnTop) {
-  node<int>* a = pool<int>.make(1);
-  node<int>* b = pool<int>.make(2);
+  tree<int> a = pool<int>.make(1);
+  tree<int> b = pool<int>.make(2);
   a->priority = b->priority = 7;
-  node<int>* t = merge(a, b);
+  tree<int> t = merge(a, b);
   EXPECT_EQ(t, b);
   EXPECT_EQ(b->left, a);
   EXPECT_EQ(b->size, 2);
   // A strictly greater left operand stays on top.
-  node<int>* c = pool<int>.make(3);
+  tree<int> c = pool<int>.make(3);
   c->priority = 6;
   EXPECT_EQ(merge(t, c), b);
   EXPECT_EQ(values(b), (std::vector<int>{1, 2, 3}));
@@ -98,18 +99,18 @@ TEST(Treap, SplitClampsItsCount) {
     EXPECT_EQ(size_of(p), static_cast<int>(c.first.size())) << c.k;
     EXPECT_EQ(size_of(q), static_cast<int>(c.second.size())) << c.k;
   }
-  node<int>* one = pool<int>.make(9);
+  tree<int> one = pool<int>.make(9);
   auto [p, q] = split(one, 1);
   EXPECT_EQ(p, one);
   EXPECT_EQ(q, nullptr);
 }
 
 TEST(Treap, RestoreAppendsEveryQueueInRowOrder) {
-  node<int>* acc = make_queue({1, 2});
+  tree<int> acc = make_queue({1, 2});
   restore(nullptr, acc);
   EXPECT_EQ(values(acc), (std::vector<int>{1, 2}));
 
-  node<queue>* row = make_row({{3}, {}, {4, 5, 6}, {}, {7}});
+  tree<queue> row = make_row({{3}, {}, {4, 5, 6}, {}, {7}});
   std::mt19937 before = rnd;
   restore(row, acc);
   EXPECT_EQ(values(acc), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
@@ -126,7 +127,7 @@ TEST(Treap, PopFromAllDropsFrontsAndEmptyQueues) {
       {{{}, {7, 8}}, {{8}}},
   };
   for (const Case& c : cases) {
-    node<queue>* row = pop_from_all(make_row(c.before));
+    tree<queue> row = pop_from_all(make_row(c.before));
     EXPECT_EQ(queues(row), c.after);
     EXPECT_EQ(row == nullptr, c.after.empty());
   }
@@ -135,12 +136,12 @@ TEST(Treap, PopFromAllDropsFrontsAndEmptyQueues) {
 TEST(Treap, PopFromAllDrawsOncePerQueueInPostOrder) {
   // Row [1 2] [] [3 4] with the middle queue at the root: post-order visits
   // queue 0, queue 2, then the empty queue 1, whose draw is discarded.
-  node<queue>* q0 = pool<queue>.make(queue{make_queue({1, 2})});
-  node<queue>* q1 = pool<queue>.make(queue{nullptr});
-  node<queue>* q2 = pool<queue>.make(queue{make_queue({3, 4})});
+  tree<queue> q0 = pool<queue>.make(queue{make_queue({1, 2})});
+  tree<queue> q1 = pool<queue>.make(queue{nullptr});
+  tree<queue> q2 = pool<queue>.make(queue{make_queue({3, 4})});
   q0->priority = q2->priority = 0;
   q1->priority = 1;
-  node<queue>* row = merge(merge(q0, q1), q2);
+  tree<queue> row = merge(merge(q0, q1), q2);
   ASSERT_EQ(row, q1);
 
   std::mt19937 expected = rnd;
@@ -149,7 +150,7 @@ TEST(Treap, PopFromAllDrawsOncePerQueueInPostOrder) {
   expected();
   row = pop_from_all(row);
   EXPECT_TRUE(rnd == expected) << "three draws, one per queue";
-  std::vector<const node<queue>*> seq;
+  std::vector<tree<queue>> seq;
   collect<queue>(row, seq);
   ASSERT_EQ(seq.size(), 2u);
   EXPECT_EQ(seq[0]->priority, first);
@@ -158,26 +159,52 @@ TEST(Treap, PopFromAllDrawsOncePerQueueInPostOrder) {
 }
 
 TEST(Treap, PoolReusesReleasedNodes) {
-  node<int>* a = pool<int>.make(1);
-  node<int>* b = pool<int>.make(2);
+  tree<int> a = pool<int>.make(1);
+  tree<int> b = pool<int>.make(2);
   pool<int>.release(a);
   pool<int>.release(b);
   pool<int>.release(nullptr);
   std::mt19937 expected = rnd;
-  node<int>* c = pool<int>.make(3);
+  tree<int> c = pool<int>.make(3);
   EXPECT_EQ(c, b);
   EXPECT_EQ(pool<int>.make(4), a);
-  EXPECT_EQ(c->value, 3);
+  EXPECT_EQ(c.value(), 3);
   EXPECT_EQ(c->size, 1);
   EXPECT_EQ(c->left, nullptr);
   EXPECT_EQ(c->right, nullptr);
   EXPECT_EQ(c->priority, static_cast<int>(expected()));
 }
 
+// The null slot must read as an empty treap after every operation: a write
+// through a null root would change every size_of(nullptr) after it.
+template <class T>
+void expect_null_slot_intact() {
+  const tree<T> null;
+  EXPECT_EQ(size_of(null), 0);
+  EXPECT_EQ(null->left, nullptr);
+  EXPECT_EQ(null->right, nullptr);
+}
+
+TEST(Treap, HandlesOutliveTheArraysGrowing) {
+  tree<int> early = make_queue({5, 6, 7});
+  tree<queue> row = make_row({{1}, {2, 3}});
+  // Enough nodes to double both arrays several times over.
+  tree<int> big = nullptr;
+  for (int v = 0; v < 100000; ++v) big = merge(big, pool<int>.make(v));
+  for (int q = 0; q < 5000; ++q) row = merge(row, pool<queue>.make(queue{nullptr}));
+  EXPECT_EQ(values(early), (std::vector<int>{5, 6, 7}));
+  EXPECT_EQ(size_of(big), 100000);
+  auto [front, rest] = split(row, 2);
+  EXPECT_EQ(queues(front), (std::vector<std::vector<int>>{{1}, {2, 3}}));
+  EXPECT_EQ(size_of(rest), 5000);
+  expect_null_slot_intact<int>();
+  expect_null_slot_intact<queue>();
+}
+
 // Random splits and merges over a handful of sequences, mirrored in vectors.
 TEST(Treap, RandomMergeAndSplitKeepSequenceAndInvariants) {
   std::mt19937 gen(12345);
-  std::vector<node<int>*> roots(4, nullptr);
+  std::vector<tree<int>> roots(4, nullptr);
   std::vector<std::vector<int>> mirror(4);
   int next_value = 0;
   for (int step = 0; step < 3000; ++step) {
@@ -212,6 +239,7 @@ TEST(Treap, RandomMergeAndSplitKeepSequenceAndInvariants) {
         mirror[j].clear();
     }
     for (std::size_t t = 0; t < roots.size(); ++t) ASSERT_EQ(values(roots[t]), mirror[t]);
+    expect_null_slot_intact<int>();
   }
 }
 
@@ -223,7 +251,7 @@ TEST(Treap, RandomRowsThroughPopFromAllAndRestore) {
     int next_value = 0;
     for (std::vector<int>& q : qs)
       for (int c = static_cast<int>(gen() % 4); c > 0; --c) q.push_back(next_value++);
-    node<queue>* row = make_row(qs);
+    tree<queue> row = make_row(qs);
     for (int pops = static_cast<int>(gen() % 3); pops > 0; --pops) {
       std::vector<std::vector<int>> next;
       for (std::vector<int>& q : qs)
@@ -232,11 +260,13 @@ TEST(Treap, RandomRowsThroughPopFromAllAndRestore) {
       row = pop_from_all(row);
       ASSERT_EQ(queues(row), qs);
     }
-    node<int>* acc = nullptr;
+    tree<int> acc = nullptr;
     restore(row, acc);
     std::vector<int> all;
     for (const std::vector<int>& q : qs) all.insert(all.end(), q.begin(), q.end());
     ASSERT_EQ(values(acc), all);
+    expect_null_slot_intact<int>();
+    expect_null_slot_intact<queue>();
   }
 }
 

@@ -18,11 +18,11 @@ int main() {
   std::cin.tie(nullptr);
   int n, m;
   std::cin >> n >> m;
-  node<queue>* row = pool<queue>.make(queue{nullptr});
+  tree<queue> row = pool<queue>.make(queue{nullptr});
   for (int i = 0; i < n; ++i) {
     int v;
     std::cin >> v;
-    row->value.root = merge(row->value.root, pool<int>.make(v));
+    row.value().root = merge(row.value().root, pool<int>.make(v));
   }
   for (int i = 0; i < m; ++i) {
     std::string word;
@@ -30,16 +30,16 @@ int main() {
     if (word == "push") {
       int x;
       std::cin >> x;
-      node<queue>* last = row;
+      tree<queue> last = row;
       while (last != nullptr && last->right != nullptr) last = last->right;
       if (last == nullptr) last = row = pool<queue>.make(queue{nullptr});
-      last->value.root = merge(last->value.root, pool<int>.make(x));
+      last.value().root = merge(last.value().root, pool<int>.make(x));
     } else if (word == "pop") {
-      node<queue>* first = row;
+      tree<queue> first = row;
       while (first != nullptr && first->left != nullptr) first = first->left;
-      node<int>* front = first == nullptr ? nullptr : first->value.root;
+      tree<int> front = first == nullptr ? nullptr : first.value().root;
       while (front != nullptr && front->left != nullptr) front = front->left;
-      std::cout << (front == nullptr ? 0 : front->value) << '\n';
+      std::cout << (front == nullptr ? 0 : front.value()) << '\n';
       row = pop_from_all(row);
     } else if (word == "cut") {
       int a, b;
@@ -47,13 +47,13 @@ int main() {
       if (row == nullptr) row = pool<queue>.make(queue{nullptr});
       auto [l, r] = split(row, a);
       auto [ll, x] = split(l, l->size - 1);
-      auto [p, q] = split(x->value.root, b < INT_MAX ? b + 1 : b);
+      auto [p, q] = split(x.value().root, b < INT_MAX ? b + 1 : b);
       pool<queue>.release(x);
-      node<queue>* right = merge(pool<queue>.make(queue{q}), r);
-      node<queue>* left = merge(ll, pool<queue>.make(queue{p}));
+      tree<queue> right = merge(pool<queue>.make(queue{q}), r);
+      tree<queue> left = merge(ll, pool<queue>.make(queue{p}));
       row = merge(left, right);
     } else {
-      node<int>* all = nullptr;
+      tree<int> all = nullptr;
       restore(row, all);
       row = pool<queue>.make(queue{all});
     }
