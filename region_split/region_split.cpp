@@ -116,16 +116,31 @@ group_lists answer;  // regions of each group, in the order of assignment
 // that their room is reserved once.
 big_vector<int> cur, best;
 
+// Passes that read arrays at scattered indices, which an array read in order
+// gives some iterations ahead, ask for those cache lines that far ahead: on
+// trees of 10^6 vertices with scattered numbers the waits on memory, not the
+// work, set the time of every pass (bench/region_split.sh). The lead is
+// kAhead edges or list entries; where one scattered value gives the address
+// of the next, the prefetches come in stages, the earlier stage further
+// ahead, so that each finds its address already in cache.
+constexpr int kAhead = 16;
+
+template <class T>
+void prefetch(const T& x) {
+  __builtin_prefetch(&x);
+}
+
 [[noreturn]] void fail(const char* what) {
   std::cerr << "region_split: " << what << '\n';
   std::exit(1);
 }
 
+constexpr const char* kTruncated =
+    "the input ends, or holds a token that is not a 32-bit integer, before the last edge";
+
 int read_int() {
   int x;
-  if (!(std::cin >> x)) {
-    fail("the input ends, or holds a token that is not a 32-bit integer, before the last edge");
-  }
+  if (!(std::cin >> x)) fail(kTruncated);
   return x;
 }
 
@@ -133,14 +148,10 @@ int read_int() {
 // one-to-one, and colours are only ever compared for equality.
 int stored_colour(int c) { return static_cast<int>(static_cast<unsigned>(c) - 1u); }
 
-// Reads n colours and n - 1 edges (0-based on return) and checks that the
-// edges form a tree on 0..n-1 with a union-find. The arrays grow with the
-// colours actually read, so a count far beyond the input ends with the
-// truncated-input message.
-void read_tree(int n, big_vector<int>& vertex_col, big_vector<int>& ends) {
-  for (int i = 0; i < n; ++i) vertex_col.push_back(stored_colour(read_int()));
-  ends.reserve(2 * static_cast<std::size_t>(std::max(n - 1, 0)));
-  // Union by size with path halving; parent[x] < 0 marks a root of -parent[x] vertices.
+// Fails when the edges of `ends` (0-based, 0..n-1) close a cycle, with a
+// union-find in edge order. Union by size with path halving; parent[x] < 0
+// marks a root of -parent[x] vertices.
+void check_forest(int n, const big_vector<int>& ends) {
   big_vector<int> parent(n, -1);
   auto find = [&](int x) {
     while (parent[x] >= 0) {
@@ -149,19 +160,46 @@ void read_tree(int n, big_vector<int>& vertex_col, big_vector<int>& ends) {
     }
     return x;
   };
-  for (int i = 0; i + 1 < n; ++i) {
-    int a = read_int(), b = read_int();
-    if (a < 1 || a > n || b < 1 || b > n) fail("an edge names a vertex outside 1 to n");
-    --a;
-    --b;
-    int ra = find(a), rb = find(b);
+  const std::size_t m = ends.size();
+  for (std::size_t e = 0; e < m; e += 2) {
+    if (e + 2 * kAhead + 1 < m) {
+      prefetch(parent[ends[e + 2 * kAhead]]);
+      prefetch(parent[ends[e + 2 * kAhead + 1]]);
+    }
+    int ra = find(ends[e]), rb = find(ends[e + 1]);
     if (ra == rb) fail("the edges do not form a tree");
     if (parent[ra] > parent[rb]) std::swap(ra, rb);
     parent[ra] += parent[rb];
     parent[rb] = ra;
-    ends.push_back(a);
-    ends.push_back(b);
   }
+}
+
+// Reads n colours and n - 1 edges (0-based on return) and checks that the
+// edges form a tree on 0..n-1. The arrays grow with the colours actually
+// read, so a count far beyond the input ends with the truncated-input
+// message. The edges are all read before the cycle check, which then runs in
+// order with its lookups prefetched; a bad edge stops the reading, and its
+// message counts only when no edge before it closes a cycle, so every input
+// gets the message of the first fault in reading order.
+void read_tree(int n, big_vector<int>& vertex_col, big_vector<int>& ends) {
+  for (int i = 0; i < n; ++i) vertex_col.push_back(stored_colour(read_int()));
+  ends.reserve(2 * static_cast<std::size_t>(std::max(n - 1, 0)));
+  const char* bad_edge = nullptr;
+  for (int i = 0; i + 1 < n; ++i) {
+    int a, b;
+    if (!(std::cin >> a >> b)) {
+      bad_edge = kTruncated;
+      break;
+    }
+    if (a < 1 || a > n || b < 1 || b > n) {
+      bad_edge = "an edge names a vertex outside 1 to n";
+      break;
+    }
+    ends.push_back(a - 1);
+    ends.push_back(b - 1);
+  }
+  check_forest(n, ends);
+  if (bad_edge != nullptr) fail(bad_edge);
 }
 
 // adj[i]: neighbours of vertex i in the order the edges were read. Filled
@@ -169,10 +207,18 @@ void read_tree(int n, big_vector<int>& vertex_col, big_vector<int>& ends) {
 flat_lists adjacency(int n, const big_vector<int>& ends) {
   flat_lists adj;
   adj.start.assign(n + 1, 0);
-  for (int x : ends) ++adj.start[x];
+  const std::size_t m = ends.size();
+  for (std::size_t e = 0; e < m; ++e) {
+    if (e + 2 * kAhead < m) prefetch(adj.start[ends[e + 2 * kAhead]]);
+    ++adj.start[ends[e]];
+  }
   std::partial_sum(adj.start.begin(), adj.start.end(), adj.start.begin());
-  adj.items.resize(ends.size());
-  for (std::size_t e = ends.size(); e > 0; e -= 2) {
+  adj.items.resize(m);
+  for (std::size_t e = m; e > 0; e -= 2) {
+    if (e > 2 * kAhead + 1) {
+      prefetch(adj.start[ends[e - 2 * kAhead - 2]]);
+      prefetch(adj.start[ends[e - 2 * kAhead - 1]]);
+    }
     int a = ends[e - 2], b = ends[e - 1];
     adj.items[--adj.start[a]] = b;
     adj.items[--adj.start[b]] = a;
@@ -190,6 +236,13 @@ void label_regions(const big_vector<int>& vertex_col, const flat_lists& adj,
   big_vector<int> stack;
   int k = 0;
   for (int i = 0; i < n; ++i) {
+    if (i + kAhead / 2 < n) {  // the neighbours a walk from i would look at first
+      for (int y : adj[i + kAhead / 2]) {
+        prefetch(vertex_col[y]);
+        prefetch(comp[y]);
+        prefetch(adj.start[y]);
+      }
+    }
     if (comp[i] != -1) continue;
     stack.push_back(i);
     while (!stack.empty()) {
@@ -218,6 +271,7 @@ void build_region_tree(int k, const big_vector<int>& vertex_col, flat_lists& adj
   for (int j = 0; j < n; ++j) {
     col[comp[j]] = vertex_col[j];
     for (int e = adj.start[j]; e < adj.start[j + 1]; ++e) {
+      if (e + kAhead < adj.start[n]) prefetch(comp[adj.items[e + kAhead]]);
       const int s = adj.items[e] = comp[adj.items[e]];
       if (s != comp[j]) ++g.start[s];
     }
@@ -293,6 +347,8 @@ void root_region_tree(big_vector<int>& order, big_vector<int>& parent) {
   int size = 1;
   for (int i = 0; i < size; ++i) {
     const int v = order[i];
+    if (i + kAhead / 2 < size) prefetch(g.start[order[i + kAhead / 2]]);
+    if (i + kAhead / 4 < size) prefetch(g.items[g.start[order[i + kAhead / 4]]]);
     for (int u : g[v]) {
       if (u == parent[v]) continue;  // the root's list never holds the root
       parent[u] = v;
@@ -306,6 +362,24 @@ void root_region_tree(big_vector<int>& order, big_vector<int>& parent) {
 // solve_for_compressed).
 void count_all(const big_vector<int>& order) {
   for (int i = g.size() - 1; i >= 0; --i) {
+    if (i >= kAhead) {
+      const int w = order[i - kAhead];
+      prefetch(g.start[w]);
+      prefetch(dp1[w]);
+    }
+    if (i >= kAhead / 2) {
+      const int w = order[i - kAhead / 2];
+      prefetch(g.items[g.start[w]]);
+      prefetch(chosen0[g.start[w]]);
+      prefetch(chosen1[g.start[w]]);
+    }
+    if (i >= kAhead / 4) {
+      for (int u : g[order[i - kAhead / 4]]) {
+        prefetch(dp0[u]);
+        prefetch(dp1[u]);
+        prefetch(col[u]);
+      }
+    }
     const int v = order[i];
     count_groups(v, dp1[v]);
   }
@@ -396,6 +470,19 @@ void print_groups(const group_lists& groups, const flat_lists& members) {
   block_writer out;
   out.number(static_cast<unsigned>(groups.size()), '\n');
   for (int i = 0; i < groups.size(); ++i) {
+    if (i + kAhead / 2 < groups.size()) {
+      const int r = groups.head[i + kAhead / 2];
+      prefetch(members.start[r]);
+      prefetch(groups.next[r]);
+    }
+    if (i + kAhead / 4 < groups.size()) {
+      const int r = groups.head[i + kAhead / 4];
+      prefetch(members.items[members.start[r]]);
+      if (const int r2 = groups.next[r]; r2 != -1) {
+        prefetch(members.start[r2]);
+        prefetch(groups.next[r2]);
+      }
+    }
     unsigned size = 0;
     for (int r = groups.head[i]; r != -1; r = groups.next[r]) size += members[r].size();
     out.number(size, ' ');

@@ -102,6 +102,11 @@ TEST(RegionSplit, BadInputEndsInOrder) {
       {"3\n1 1 1\n1 2\n2 1\n", not_tree},         // an edge twice
       {"4\n1 2 1 2\n1 2\n2 3\n3 1\n", not_tree},  // a cycle, vertex 4 cut off
       {"3\n1 2 3\n1 2\n1 2 junk", not_tree},
+      // The first fault in reading order decides, whichever comes later.
+      {"4\n1 1 1 1\n1 2\n2 1\n", not_tree},         // a cycle, then the end
+      {"4\n1 1 1 1\n1 2\n2 1\n5 1\n", not_tree},   // a cycle, then a vertex outside
+      {"4\n1 1 1 1\n1 5\n1 2\n2 1\n", outside},    // a vertex outside, then a cycle
+      {"4\n1 1 1 1\n1 2\n2 3\n3 x\n", truncated},  // a tree so far, then junk
   };
   for (const Case& c : cases) {
     run_result r = split(c.input);
