@@ -8,16 +8,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # measure INPUT CMD...: runs CMD three times with standard input from INPUT
-# and standard output to /dev/null; sets `wall` (median wall seconds) and
-# `rss` (median peak resident set, KiB).
+# and standard output to /dev/null; sets `wall` (median wall seconds), `cpu`
+# (median user + system seconds) and `rss` (median peak resident set, KiB).
 measure() {
   local input=$1; shift
-  local walls=() rsss=()
+  local walls=() cpus=() rsss=()
   for _ in 1 2 3; do
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" <"$input" >/dev/null
-    read -r w r <"$work/time"
-    walls+=("$w"); rsss+=("$r")
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" <"$input" >/dev/null
+    read -r w u s r <"$work/time"
+    walls+=("$w"); cpus+=("$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')"); rsss+=("$r")
   done
   wall=$(printf '%s\n' "${walls[@]}" | sort -g | sed -n 2p)
+  cpu=$(printf '%s\n' "${cpus[@]}" | sort -g | sed -n 2p)
   rss=$(printf '%s\n' "${rsss[@]}" | sort -g | sed -n 2p)
 }

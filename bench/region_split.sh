@@ -11,25 +11,14 @@ cd "$(dirname "$0")/.."
 source bench/lib.sh
 n=${1:-1000000}
 
-# cpu_seconds INPUT CMD...: median user + system seconds of three runs.
-cpu_seconds() {
-  local input=$1; shift
-  for _ in 1 2 3; do
-    /usr/bin/time -f '%U %S' -o "$work/cpu" "$@" <"$input" >/dev/null
-    awk '{ print $1 + $2 }' "$work/cpu"
-  done | sort -g | sed -n 2p
-}
-
 printf '%-12s %7s %7s %7s %7s %7s %9s %8s %8s\n' input groups bare_s wall_s \
   bare_cpu cpu_s peak_MiB B/vertex vs_bare
 for shape in path random star caterpillar; do
   "$bin/region_input" "$shape" "$n" >"$work/in.txt"
   "$bin/region_split" <"$work/in.txt" >"$work/out.txt"
   groups=$(head -n 1 "$work/out.txt")
-  measure "$work/in.txt" "$bin/bare_read" untied; bare_w=$wall
-  measure "$work/in.txt" "$bin/region_split"; prog_w=$wall; prog_r=$rss
-  bare_c=$(cpu_seconds "$work/in.txt" "$bin/bare_read" untied)
-  prog_c=$(cpu_seconds "$work/in.txt" "$bin/region_split")
+  measure "$work/in.txt" "$bin/bare_read" untied; bare_w=$wall; bare_c=$cpu
+  measure "$work/in.txt" "$bin/region_split"; prog_w=$wall; prog_c=$cpu; prog_r=$rss
   awk -v s="$shape" -v g="$groups" -v bw="$bare_w" -v w="$prog_w" -v bc="$bare_c" -v c="$prog_c" \
       -v r="$prog_r" -v n="$n" 'BEGIN {
     printf "%-12s %7d %7.2f %7.2f %7.2f %7.2f %9.1f %8.1f %3.1fx/%.1fx\n", s, g, bw, w, bc, c,
