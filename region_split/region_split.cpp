@@ -14,15 +14,16 @@
 // not a 32-bit integer before the last edge end with a one-line message on
 // stderr and exit status 1, with nothing on stdout.
 //
-// Stages: read and check the tree, label the regions (iterative, explicit
+// Stages: read the tree, then check that it is one, label the regions (iterative, explicit
 // stack), build the region tree `g` rooted at region 0, put the regions in
 // breadth-first order, the group-count pass over that order from the back
 // (count_all), the group extraction as a depth-first walk on an explicit
 // stack (fill_groups), print. No pass recurses, so the depth of the region
 // tree is bounded by memory alone, whatever stack the process is given.
 //
-// Time O(n). Memory: at most about 50 bytes per vertex on the heap, a few
-// hundred bytes of stack.
+// Time O(n); on large trees the time goes to waiting on scattered reads,
+// which the passes prefetch (see kAhead). Memory: at most about 50 bytes per
+// vertex on the heap, a few hundred bytes of stack.
 // Tested by tests/region_split_test.cpp (exact bytes, bad input, paths of
 // 10^6 alternating vertices under 8 MiB and, built without the big stack,
 // 1 MiB stack limits, and of 3 * 10^6) and tests/region_cross_test.cpp
