@@ -14,12 +14,13 @@
 // not a 32-bit integer before the last edge end with a one-line message on
 // stderr and exit status 1, with nothing on stdout.
 //
-// Stages: read the tree, then check that it is one, label the regions (iterative, explicit
-// stack), build the region tree `g` rooted at region 0, put the regions in
-// breadth-first order, the group-count pass over that order from the back
-// (count_all), the group extraction as a depth-first walk on an explicit
-// stack (fill_groups), print. No pass recurses, so the depth of the region
-// tree is bounded by memory alone, whatever stack the process is given.
+// Stages: read the tree, then check that it is one, label the regions
+// (iterative, explicit stack), build the region tree `g` rooted at region 0,
+// put the regions in breadth-first order, the group-count pass over that
+// order from the back (count_all), the group extraction as a depth-first
+// walk on an explicit stack (fill_groups), print. No pass recurses, so the
+// depth of the region tree is bounded by memory alone, whatever stack the
+// process is given.
 //
 // Time O(n); on large trees the time goes to waiting on scattered reads,
 // which the passes prefetch (see kAhead). Memory: at most about 50 bytes per
