@@ -439,6 +439,7 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
   const std::vector<Case> cases = {
       {"mex_scan", "time_limit 0\n", ":1: time_limit must be a positive number of seconds"},
       {"mex_scan", "memory_limit 1.5\n", ":1: memory_limit must be a positive whole number of MiB"},
+      {"mex_scan", "output_limit 0\n", ":1: output_limit must be a positive whole number of MiB"},
       {"mex_scan", "colour red\n", ":1: unknown entry 'colour'"},
       {"mex_scan", "check mex\n", ":1: unknown entry 'check'"},
       {"mex_scan", "format sequence\nexpect mex_scan TL\n", ":2: 'expect' must follow a test"},

@@ -70,12 +70,11 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       if (*end != '\0' || !std::isfinite(m.time_limit) || !(m.time_limit > 0)) {
         r.error("time_limit must be a positive number of seconds");
       }
-    } else if (key == "memory_limit") {
+    } else if (key == "memory_limit" || key == "output_limit") {
       char* end = nullptr;
-      m.memory_limit_mib = std::strtol(single().c_str(), &end, 10);
-      if (*end != '\0' || m.memory_limit_mib <= 0) {
-        r.error("memory_limit must be a positive whole number of MiB");
-      }
+      long& mib = key == "memory_limit" ? m.memory_limit_mib : m.output_limit_mib;
+      mib = std::strtol(single().c_str(), &end, 10);
+      if (*end != '\0' || mib <= 0) r.error(key + " must be a positive whole number of MiB");
     } else if (key == "format") {
       m.format = single();
     } else if (key == "judge") {

@@ -5,6 +5,9 @@
 //
 //   time_limit 2            CPU seconds a run may use (decimal, > 0)
 //   memory_limit 256        MiB of peak resident memory a run may use (integer, > 0)
+//   output_limit 8          MiB a run may write to standard output (integer, > 0;
+//                           default 8, the judges' default); every answer must
+//                           stay under half of it, as judges ask
 //   format sequence         the input format; its validator checks every test
 //   judge circle_judge ...  the interactive judge, for a task whose check asks for one
 //   program mex_scan ...    an accepted solution, with its arguments; the first
@@ -59,6 +62,7 @@ struct task_manifest {
   std::filesystem::path path;
   double time_limit = 0;  // seconds
   long memory_limit_mib = 0;
+  long output_limit_mib = 8;
   std::string format;
   std::vector<std::string> judge;
   std::vector<program> programs;  // in manifest order; the first, an accepted one, is the reference
