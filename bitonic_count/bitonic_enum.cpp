@@ -9,7 +9,6 @@
 // Time O(n 2^n): 2^n - 1 subsets, each scanned up to its first fault.
 // Memory 4 bytes per value. Tested by tests/bitonic_test.cpp, against
 // bitonic_count under stress.
-#include <bit>
 #include <cstdint>
 #include <iostream>
 #include <vector>
@@ -23,7 +22,7 @@ static bool is_bitonic(const std::vector<int>& seq, std::uint64_t mask) {
   bool falling = false;
   int last = 0;
   for (std::uint64_t rest = mask; rest != 0; rest &= rest - 1) {
-    const int v = seq[std::countr_zero(rest)];
+    const int v = seq[__builtin_ctzll(rest)];
     if (!taken) {
       taken = true;
     } else if (falling) {

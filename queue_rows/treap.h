@@ -56,7 +56,8 @@ struct tree {
   tree() = default;
   tree(std::nullptr_t) {}  // NOLINT: nullptr is the empty treap, as a null root
   explicit tree(std::uint32_t i) : id(i) {}
-  bool operator==(const tree&) const = default;
+  bool operator==(const tree& o) const { return id == o.id; }
+  bool operator!=(const tree& o) const { return id != o.id; }
 
   node<T>* operator->() const;
   T& value() const;

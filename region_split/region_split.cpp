@@ -36,7 +36,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <numeric>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -68,6 +67,7 @@ struct huge_page_allocator {
   }
   void deallocate(T* block, std::size_t count) { std::allocator<T>().deallocate(block, count); }
   friend bool operator==(const huge_page_allocator&, const huge_page_allocator&) { return true; }
+  friend bool operator!=(const huge_page_allocator&, const huge_page_allocator&) { return false; }
 };
 
 template <class T>
@@ -79,9 +79,14 @@ struct flat_lists {
   big_vector<int> items;
 
   int size() const { return static_cast<int>(start.size()) - 1; }
-  std::span<const int> operator[](int r) const {
-    return {items.data() + start[r], items.data() + start[r + 1]};
-  }
+  // List r as a range, for range-for and size().
+  struct range {
+    const int *first, *last;
+    const int* begin() const { return first; }
+    const int* end() const { return last; }
+    std::size_t size() const { return static_cast<std::size_t>(last - first); }
+  };
+  range operator[](int r) const { return {items.data() + start[r], items.data() + start[r + 1]}; }
 };
 
 // Lists that only grow at the back and hold each item at most once over all

@@ -22,7 +22,7 @@ inline constexpr int max_n = 1000000;
 
 struct test {
   std::vector<std::vector<int>> children;  // children[v - 1]: 1-based children of v
-  bool operator==(const test&) const = default;
+  bool operator==(const test& o) const { return children == o.children; }
 };
 
 // The test in `text`; format_error for a token that is not a canonical

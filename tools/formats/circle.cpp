@@ -9,7 +9,7 @@ namespace {
 
 __extension__ using int128 = __int128;  // squares of millionths reach 10^24
 
-long long parse_number(token_reader& in, const char* what) {
+long long parse_millionths(token_reader& in, const char* what) {
   const std::string_view t = in.next_token(what);
   const std::size_t sign = t[0] == '-' ? 1 : 0;
   const std::size_t point = t.find('.');
@@ -63,9 +63,9 @@ const char* fault(const test& t) {
 test parse(const std::string& text) {
   token_reader in(text);
   test t;
-  t.x = parse_number(in, "x");
-  t.y = parse_number(in, "y");
-  t.r = parse_number(in, "r");
+  t.x = parse_millionths(in, "x");
+  t.y = parse_millionths(in, "y");
+  t.r = parse_millionths(in, "r");
   in.expect_end("r");
   if (const char* f = fault(t)) throw format_error(f);
   return t;

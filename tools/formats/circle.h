@@ -23,7 +23,7 @@ inline constexpr long long reach = 1000000;  // bound on |centre| + r, exclusive
 
 struct test {
   long long x = 0, y = 0, r = 0;  // in millionths
-  bool operator==(const test&) const = default;
+  bool operator==(const test& o) const { return x == o.x && y == o.y && r == o.r; }
 };
 
 // What makes `t` invalid (radius not positive, origin not strictly inside,

@@ -23,7 +23,7 @@ inline constexpr int max_n = 1000000;
 struct test {
   std::vector<int> colours;                // colours[v - 1]: colour of vertex v
   std::vector<std::pair<int, int>> edges;  // 1-based ends, in text order
-  bool operator==(const test&) const = default;
+  bool operator==(const test& o) const { return colours == o.colours && edges == o.edges; }
 };
 
 // The test in `text`; format_error for a token that is not a canonical

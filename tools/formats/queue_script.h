@@ -33,13 +33,15 @@ struct command {
   int a = 0;         // push: the value x; cut: the queue a (1-based)
   int b = 0;         // cut: how many values go to the first piece
   std::string word;  // join: the word as written; empty for the others
-  bool operator==(const command&) const = default;
+  bool operator==(const command& o) const {
+    return kind == o.kind && a == o.a && b == o.b && word == o.word;
+  }
 };
 
 struct test {
   std::vector<int> initial;
   std::vector<command> commands;
-  bool operator==(const test&) const = default;
+  bool operator==(const test& o) const { return initial == o.initial && commands == o.commands; }
 };
 
 // The number of values in each queue of the row, as a script runs. The

@@ -20,7 +20,7 @@ inline constexpr int max_n = 1000000;
 
 struct test {
   std::vector<int> values;
-  bool operator==(const test&) const = default;
+  bool operator==(const test& o) const { return values == o.values; }
 };
 
 // The test in `text`; format_error for any token that is not a canonical
