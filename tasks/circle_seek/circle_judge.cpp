@@ -319,9 +319,9 @@ int main(int argc, char** argv) {
       failure("unknown option " + arg, true);
     } else if (feedback_dir.empty()) {
       paths.push_back(arg);
-    } else {
-      failure("expected only options after FEEDBACK_DIR, not " + arg, true);
     }
+    // After FEEDBACK_DIR, judges pass words of their own (the package's
+    // flags, case_sensitive, ...), which are not this judge's to refuse.
   }
   const std::optional<long long> tolerance = parse_tolerance(tolerance_text);
   if (!tolerance) {
@@ -367,5 +367,10 @@ int main(int argc, char** argv) {
                               centre.substr(0, centre.find(' ', centre.find(' ') + 1)) +
                               ", error " + error_text(error) + (inside ? " within " : " beyond ") +
                               tolerance_text;
+  // Whatever comes after the answer line is output too: a program that
+  // answers and then goes on writing has not given that answer alone.
+  if (inside && std::getchar() != EOF) {
+    j.finish(protocol_violation, "output after the answer line");
+  }
   j.finish(inside ? accepted : wrong_answer, message, error);
 }

@@ -355,7 +355,9 @@ void check_partition(const tree& t, const region_tree& r, const groups& out) {
 
 int main(int argc, char* argv[]) {
   if (argc >= 4 && protocol::is_directory(argv[3])) feedback_dir = argv[3];
-  if (argc != 4) {
+  // After FEEDBACK_DIR, judges pass words of their own (the package's
+  // flags, case_sensitive, ...), which this checker has no use for.
+  if (feedback_dir.empty() ? argc != 4 : argc < 4) {
     finish(kFail, "usage: region_check INPUT OUTPUT ANSWER, or INPUT ANSWER FEEDBACK_DIR < OUTPUT");
   }
   const std::string input = read_or_fail("INPUT", argv[1]);
