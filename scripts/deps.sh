@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the tests need and
 # the machine lacks: the compiler, CMake, GoogleTest, strace (two tests
-# watch a program's writes with it), and clang with its sanitizer and
-# libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh). Does nothing
-# when all are present.
+# watch a program's writes with it), zlib (the runner deflates the judge
+# packages' zips) and unzip (the package test opens them), and clang with
+# its sanitizer and libFuzzer runtimes for the fuzz targets
+# (scripts/fuzz.sh). Does nothing when all are present.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
 command -v cmake >/dev/null || missing+=(cmake)
 [[ -f /usr/include/gtest/gtest.h ]] || missing+=(libgtest-dev)
 command -v strace >/dev/null || missing+=(strace)
+[[ -f /usr/include/zlib.h ]] || missing+=(zlib1g-dev)
+command -v unzip >/dev/null || missing+=(unzip)
 command -v clang++ >/dev/null || missing+=(clang)
 compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null ||
   missing+=(libclang-rt-dev)

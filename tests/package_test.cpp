@@ -5,19 +5,30 @@
 // every task's package to PACKAGE_DIR. Each test here takes one package:
 //   layout      problem.yaml, .timelimit, the statement, test names in
 //               order, every submission under one of the four verdicts;
-//   builds      each program folder copied alone to a scratch folder and
-//               built with the judges' one command, g++ -O2 -std=gnu++20
-//               -static *.cpp;
+//   builds      every program (one .cpp file: a submission, or the one file
+//               of a validator's folder) copied alone to a scratch folder
+//               and built with each of the judges' eight commands, g++ -x
+//               c++ -Wall -O2 with no -std or -std=gnu++17, 20 or 23, each
+//               linked with -static and without; the compiler must say
+//               nothing. The four compiles are shared by the two links, and
+//               run two at a time;
 //   validates   every test through the input validator (42), and junk made
 //               from the smallest test rejected (43): empty, random bytes,
 //               a space or a line break added, a leading zero, junk after
 //               the end, CRLF line ends, no final line break;
 //   judges      every submission, samples first then the secret tests, up
-//               to its first failing test, under the package's limits: CPU
-//               time past .timelimit is a time-out (and a submission that
-//               sits under time_limit_exceeded must be over .timelimit times
-//               time_safety_margin on some test), peak memory past the
-//               limit or a bad exit a run-time error; the output is judged
+//               to its first failing test, under each of the two time limits
+//               a judge may apply: .timelimit, and the one a judge derives
+//               from the accepted submissions' slowest CPU time times
+//               time_multiplier, rounded to whole seconds (the accepted ones
+//               run first, on every test). CPU time past the limit is a
+//               time-out, and a submission that sits under
+//               time_limit_exceeded must also run past that limit's margin
+//               on some test (.timelimit times time_safety_margin; for the
+//               derived limit the larger of it plus a second and the exact
+//               product times the margin); peak memory past the limit, output
+//               past the output limit or a bad exit a run-time error; the
+//               output is judged
 //               by token comparison with .ans or by the output validator's
 //               protocol (input answer feedback_dir < output, 42/43; the
 //               interactive one wired to the submission both ways); and the
@@ -35,6 +46,9 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
+#include <thread>
+#include <tuple>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -88,8 +102,8 @@ struct package {
   fs::path root;
   std::string validation;  // default, custom, custom interactive
   std::vector<std::string> validator_flags;
-  double time_limit = 0, safety_margin = 0;
-  long memory_mib = 0;
+  double time_limit = 0, multiplier = 0, safety_margin = 0;
+  long memory_mib = 0, output_mib = 0;
   std::vector<fs::path> tests;  // the .in files, samples first
 };
 
@@ -100,6 +114,8 @@ package read_package(const fs::path& root) {
   p.validation = yaml_value(yaml, "validation");
   p.validator_flags = tokens(yaml_value(yaml, "validator_flags"));
   p.memory_mib = std::atol(yaml_value(yaml, "memory").c_str());
+  p.output_mib = std::atol(yaml_value(yaml, "output").c_str());
+  p.multiplier = std::atof(yaml_value(yaml, "time_multiplier").c_str());
   p.safety_margin = std::atof(yaml_value(yaml, "time_safety_margin").c_str());
   p.time_limit = std::atof(slurp(root / ".timelimit").c_str());
   for (const char* group : {"sample", "secret"}) {
@@ -109,6 +125,25 @@ package read_package(const fs::path& root) {
   }
   return p;
 }
+
+// The judges' eight commands: four standards, each linked two ways.
+const char* const standards[] = {"", "-std=gnu++17", "-std=gnu++20", "-std=gnu++23"};
+const char* const links[] = {"-static", ""};
+
+// A time limit that a judge applies and the margin a time-out must pass.
+struct time_limit {
+  std::string name;
+  double seconds = 0, margin = 0;
+};
+
+// How one run went, before any time limit is applied: its CPU time, whether
+// it was stopped by the cap on its time, and the folder its ending earns when
+// in time ("" when it passed).
+struct run_outcome {
+  double cpu = 0;
+  bool stopped = false;
+  std::string folder;
+};
 
 class package_test : public testing::TestWithParam<std::string> {
  protected:
@@ -127,21 +162,57 @@ class package_test : public testing::TestWithParam<std::string> {
     ASSERT_EQ(setrlimit(RLIMIT_STACK, &stack), 0);
   }
 
-  // Copies `folder` alone to the scratch folder and builds it there; the
-  // executable's path, or "" (with a test failure) when it does not build.
-  std::string build(const fs::path& folder) {
-    const fs::path copy = scratch_.path / "build" / fs::relative(folder, p_.root);
-    fs::create_directories(copy);
-    command cc{on_path("g++"), {"-O2", "-std=gnu++20", "-static", "-o", (copy / "program").string()}};
-    for (const fs::path& f : sorted_entries(folder)) {
-      EXPECT_TRUE(fs::is_regular_file(f)) << f << ": a program folder holds files only";
-      fs::copy_file(f, copy / f.filename());
-      if (f.extension() == ".cpp") cc.args.push_back((copy / f.filename()).string());
+  // Copies the program `source` (a .cpp file) alone to the scratch folder and
+  // builds it there with each of the eight commands, two compiles at a time;
+  // the executable of the first command (no -std, -static: DOMjudge's
+  // default), or "" (with a test failure) when a command fails or warns.
+  std::string build(const fs::path& source) {
+    EXPECT_EQ(source.extension(), ".cpp") << source << ": a program is one .cpp file";
+    const fs::path copy = scratch_.path / "build" / fs::relative(source, p_.root);
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(source, copy);
+    const std::string cxx = on_path("g++");
+    struct compile {
+      std::string standard;
+      fs::path object;
+      limited_run run;
+    };
+    std::vector<compile> compiles;
+    for (const char* standard : standards) {
+      compiles.push_back({standard, copy.string() + "." + (*standard ? standard + 5 : "default") + ".o", {}});
     }
-    const limited_run r = run_limited(cc, "/dev/null", copy / "compiler.out", 300, 600);
-    EXPECT_TRUE(r.end.signal == 0 && r.end.exit_code == 0)
-        << folder << " does not build alone:\n" << r.end.err;
-    return r.end.signal == 0 && r.end.exit_code == 0 ? (copy / "program").string() : "";
+    auto run_compile = [&](compile& c) {
+      command cc{cxx, {"-x", "c++", "-Wall", "-O2", "-c", "-o", c.object.string(), copy.string()}};
+      if (!c.standard.empty()) cc.args.insert(cc.args.begin() + 3, c.standard);
+      c.run = run_limited(cc, "/dev/null", "/dev/null", 300, 600);
+    };
+    for (std::size_t k = 0; k < compiles.size(); k += 2) {
+      std::thread other([&] { run_compile(compiles[k + 1]); });
+      run_compile(compiles[k]);
+      other.join();
+    }
+    bool built = true;
+    for (const compile& c : compiles) {
+      const process_end& end = c.run.end;
+      const std::string what = source.string() + " with g++ -Wall -O2 " + c.standard;
+      EXPECT_TRUE(end.signal == 0 && end.exit_code == 0) << what << " does not compile:\n" << end.err;
+      EXPECT_EQ(end.err, "") << what << " warns";
+      built = built && end.signal == 0 && end.exit_code == 0 && end.err.empty();
+    }
+    std::string first;
+    for (const compile& c : compiles) {
+      for (const char* link : links) {
+        const std::string exe = c.object.string() + (*link ? ".static" : ".dynamic");
+        command ld{cxx, {"-O2", "-o", exe, c.object.string()}};
+        if (*link) ld.args.push_back(link);
+        const limited_run r = run_limited(ld, "/dev/null", "/dev/null", 300, 600);
+        EXPECT_TRUE(r.end.signal == 0 && r.end.exit_code == 0)
+            << source << " does not link with g++ " << c.standard << " " << link << ":\n" << r.end.err;
+        built = built && r.end.signal == 0 && r.end.exit_code == 0;
+        if (first.empty()) first = exe;
+      }
+    }
+    return built ? first : "";
   }
 
   int validate(const std::string& validator, const std::string& text, std::string& message) {
@@ -152,20 +223,14 @@ class package_test : public testing::TestWithParam<std::string> {
     return r.end.signal == 0 ? r.end.exit_code : -r.end.signal;
   }
 
-  // The verdict folder that `program` earns on test `in` ("" when it passes
-  // it), and for a time-out whether it ran past the limit times the safety
-  // margin too. A judge error is a test failure, reported as "judge error".
-  struct judged {
-    std::string folder;
-    bool beyond_margin = false;
-  };
-  judged judge_one(const std::string& program, const std::string& output_validator,
-                   const fs::path& in) {
+  // Runs `program` on test `in` with `cap` seconds of CPU and judges what it
+  // did. A judge error is a test failure, reported as the folder "judge error".
+  run_outcome run_on(const std::string& program, const std::string& output_validator,
+                     const fs::path& in, double cap) {
     const fs::path ans = fs::path(in).replace_extension(".ans");
     const fs::path feedback = scratch_.path / "feedback";
     fs::remove_all(feedback);
     fs::create_directories(feedback);
-    const double cpu_limit = p_.time_limit * p_.safety_margin;
     process_end end;
     bool killed = false;
     int judge_status = -1;
@@ -173,50 +238,65 @@ class package_test : public testing::TestWithParam<std::string> {
     if (p_.validation == "custom interactive") {
       command judge{output_validator, {in.string(), ans.string(), feedback.string()}};
       judge.args.insert(judge.args.end(), p_.validator_flags.begin(), p_.validator_flags.end());
-      const interaction i =
-          interact({program, {}}, judge, 2 * cpu_limit + 1, verdict_channel::exit_status);
+      const interaction i = interact({program, {}}, judge, 2 * cap + 1, verdict_channel::exit_status);
       end = i.program;
       killed = i.timed_out;
       judge_status = i.judge.signal == 0 ? i.judge.exit_code : -1;
       judge_err = i.judge.err;
     } else {
       const fs::path out = scratch_.path / "program.out";
-      const limited_run r = run_limited({program, {}}, in, out, cpu_limit, 2 * cpu_limit + 1);
+      const limited_run r = run_limited({program, {}}, in, out, cap, 2 * cap + 1);
       end = r.end;
       killed = r.wall_killed;
-      if (end.signal == 0 && end.exit_code == 0 && end.cpu_seconds <= p_.time_limit) {
+      if (end.signal == 0 && end.exit_code == 0 && !killed &&
+          fs::file_size(out) <= static_cast<std::uintmax_t>(p_.output_mib) << 20) {
         if (p_.validation == "default") {
           judge_status = tokens(slurp(out)) == tokens(slurp(ans)) ? 42 : 43;
         } else {
-          const limited_run v = run_limited({output_validator, {in.string(), ans.string(), feedback.string()}},
-                                            out, scratch_.path / "validator.out", 60, 120);
-          judge_status = v.end.signal == 0 ? v.end.exit_code : -1;
-          judge_err = v.end.err;
+          // The arguments that judges add: the package's flags, and the
+          // comparison words that answer-file checks pass.
+          command v{output_validator, {in.string(), ans.string(), feedback.string()}};
+          v.args.insert(v.args.end(), p_.validator_flags.begin(), p_.validator_flags.end());
+          v.args.insert(v.args.end(), {"case_sensitive", "space_change_sensitive"});
+          const limited_run vr = run_limited(v, out, scratch_.path / "validator.out", 60, 120);
+          judge_status = vr.end.signal == 0 ? vr.end.exit_code : -1;
+          judge_err = vr.end.err;
         }
+      } else if (end.signal == 0 && end.exit_code == 0 && !killed) {
+        end.exit_code = -1;  // past the output limit: a run-time error
       }
     }
-    if (killed || end.cpu_seconds > p_.time_limit) {
-      return {"time_limit_exceeded", killed || end.cpu_seconds > cpu_limit || end.signal == SIGXCPU};
+    run_outcome o;
+    o.cpu = end.cpu_seconds;
+    o.stopped = killed || end.signal == SIGXCPU || end.cpu_seconds > cap;
+    if (o.stopped) return o;
+    if (p_.validation == "custom interactive" && judge_status == 43) {
+      o.folder = "wrong_answer";
+    } else if (end.peak_kib > p_.memory_mib * 1024 || end.signal != 0 || end.exit_code != 0) {
+      o.folder = "run_time_error";
+    } else if (judge_status == 43) {
+      o.folder = "wrong_answer";
+    } else if (judge_status != 42) {
+      ADD_FAILURE() << program << " on " << in << ": the output validator exited " << judge_status
+                    << ": " << judge_err;
+      o.folder = "judge error";
     }
-    if (p_.validation == "custom interactive" && judge_status == 43) return {"wrong_answer"};
-    if (end.peak_kib > p_.memory_mib * 1024 || end.signal != 0 || end.exit_code != 0) {
-      return {"run_time_error"};
-    }
-    if (judge_status == 42) return {""};
-    if (judge_status == 43) return {"wrong_answer"};
-    ADD_FAILURE() << program << " on " << in << ": the output validator exited " << judge_status
-                  << ": " << judge_err;
-    return {"judge error"};
+    return o;
   }
 
   package p_;
   temp_dir scratch_{"package-test"};
 };
 
+// The folder a run earns under `limit`: a time-out past it.
+std::string folder_under(const run_outcome& o, const time_limit& limit) {
+  return o.stopped || o.cpu > limit.seconds ? "time_limit_exceeded" : o.folder;
+}
+
 TEST_P(package_test, layout) {
   EXPECT_TRUE(std::regex_match(GetParam(), std::regex("[a-z0-9]+")));
   const std::string yaml = slurp(p_.root / "problem.yaml");
-  for (const char* key : {"source", "license", "validation", "memory", "time_multiplier",
+  for (const char* key : {"name", "source", "license", "validation", "memory", "output", "time_multiplier",
                           "time_safety_margin"}) {
     EXPECT_NE(yaml_value(yaml, key), "") << "problem.yaml has no " << key;
   }
@@ -225,28 +305,27 @@ TEST_P(package_test, layout) {
       << p_.validation;
   EXPECT_GT(p_.time_limit, 0);
   EXPECT_GT(p_.memory_mib, 0);
+  EXPECT_GE(p_.multiplier, 1);
   EXPECT_GE(p_.safety_margin, 1);
 
   const std::string tex = slurp(p_.root / "problem_statement" / "problem.en.tex");
   for (const char* part : {"\\problemname{", "\\section*{Input}", "\\section*{Output}"}) {
     EXPECT_NE(tex.find(part), std::string::npos) << "the statement has no " << part;
   }
-  const std::vector<fs::path> samples = sorted_entries(p_.root / "data" / "sample");
-  if (p_.validation != "custom interactive") {
-    EXPECT_FALSE(samples.empty()) << "a batch task shows samples";
-    for (const fs::path& f : samples) {
-      EXPECT_NE(tex.find("\\begin{verbatim}\n" + slurp(f) + "\\end{verbatim}"), std::string::npos)
-          << f << " is not shown in the statement";
-    }
-  }
+  EXPECT_FALSE(sorted_entries(p_.root / "data" / "sample").empty()) << "every task shows a sample";
   const std::regex name("[a-zA-Z0-9][a-zA-Z0-9_.-]*[a-zA-Z0-9]");
   std::size_t secret = 0;
+  std::set<std::string> inputs;
   for (const char* group : {"sample", "secret"}) {
     for (const fs::path& f : sorted_entries(p_.root / "data" / group)) {
       EXPECT_TRUE(std::regex_match(f.stem().string(), name)) << f;
-      EXPECT_TRUE(f.extension() == ".in" || f.extension() == ".ans") << f;
+      EXPECT_TRUE(f.extension() == ".in" || f.extension() == ".ans" || f.extension() == ".interaction") << f;
       if (f.extension() == ".in") {
-        EXPECT_TRUE(fs::exists(fs::path(f).replace_extension(".ans"))) << f << " has no .ans";
+        const fs::path ans = fs::path(f).replace_extension(".ans");
+        EXPECT_TRUE(fs::exists(ans)) << f << " has no .ans";
+        EXPECT_TRUE(inputs.insert(slurp(f)).second) << f << ": the same input as another test";
+        EXPECT_LT(2 * fs::file_size(ans), static_cast<std::uintmax_t>(p_.output_mib) << 20)
+            << ans << " is not under half the output limit";
         secret += std::string(group) == "secret";
       }
     }
@@ -259,27 +338,58 @@ TEST_P(package_test, layout) {
     EXPECT_NE(std::find(std::begin(verdict_folders), std::end(verdict_folders), folder),
               std::end(verdict_folders))
         << "submissions/" << folder << " is not a verdict";
+    for (const fs::path& s : sorted_entries(p_.root / "submissions" / folder)) {
+      EXPECT_TRUE(fs::is_regular_file(s) && s.extension() == ".cpp") << s << ": a submission is one .cpp file";
+    }
   }
   EXPECT_FALSE(sorted_entries(p_.root / "submissions" / "accepted").empty());
   EXPECT_EQ(sorted_entries(p_.root / "input_validators").size(), 1u);
   EXPECT_EQ(sorted_entries(p_.root / "output_validators").size(), p_.validation == "default" ? 0u : 1u);
+  for (const char* kind : {"input_validators", "output_validators"}) {
+    for (const fs::path& v : sorted_entries(p_.root / kind)) {
+      EXPECT_EQ(sorted_entries(v).size(), 1u) << v << " holds one source file";
+    }
+  }
+}
+
+// The zip holds the package's files, each with its bytes, at its root.
+TEST_P(package_test, zip_holds_the_package) {
+  const fs::path zip = fs::path(p_.root).replace_extension(".zip");
+  ASSERT_TRUE(fs::is_regular_file(zip)) << zip;
+  const fs::path unpacked = scratch_.path / "unzipped";
+  fs::create_directories(unpacked);
+  const limited_run r = run_limited({on_path("unzip"), {"-q", zip.string(), "-d", unpacked.string()}},
+                                    "/dev/null", "/dev/null", 60, 120);
+  ASSERT_TRUE(r.end.signal == 0 && r.end.exit_code == 0) << "unzip: " << r.end.err;
+  const limited_run t = run_limited({on_path("unzip"), {"-tq", zip.string()}}, "/dev/null", "/dev/null", 60, 120);
+  EXPECT_TRUE(t.end.signal == 0 && t.end.exit_code == 0) << "unzip -t: " << t.end.err;
+  std::map<std::string, std::string> in_zip, in_folder;
+  for (const auto& [root, files] : {std::pair{unpacked, &in_zip}, std::pair{p_.root, &in_folder}}) {
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+      if (e.is_regular_file()) (*files)[fs::relative(e.path(), root).string()] = slurp(e.path());
+    }
+  }
+  EXPECT_EQ(in_zip.size(), in_folder.size());
+  EXPECT_TRUE(in_zip == in_folder) << "the zip's files differ from the folder's";
 }
 
 TEST_P(package_test, builds_validates_and_judges_as_a_judge_does) {
   const std::vector<fs::path> validators = sorted_entries(p_.root / "input_validators");
   ASSERT_EQ(validators.size(), 1u);
-  const std::string validator = build(validators[0]);
+  ASSERT_EQ(sorted_entries(validators[0]).size(), 1u);
+  const std::string validator = build(sorted_entries(validators[0])[0]);
   std::string output_validator;
   if (p_.validation != "default") {
     const std::vector<fs::path> ov = sorted_entries(p_.root / "output_validators");
     ASSERT_EQ(ov.size(), 1u);
-    output_validator = build(ov[0]);
+    ASSERT_EQ(sorted_entries(ov[0]).size(), 1u);
+    output_validator = build(sorted_entries(ov[0])[0]);
     ASSERT_NE(output_validator, "");
   }
-  std::map<std::string, std::vector<std::pair<std::string, std::string>>> submissions;
+  std::vector<std::tuple<std::string, std::string, std::string>> submissions;  // folder, name, program
   for (const char* folder : verdict_folders) {
     for (const fs::path& s : sorted_entries(p_.root / "submissions" / folder)) {
-      submissions[folder].push_back({s.filename(), build(s)});
+      submissions.emplace_back(folder, s.stem().string(), build(s));
     }
   }
   ASSERT_NE(validator, "");
@@ -315,35 +425,55 @@ TEST_P(package_test, builds_validates_and_judges_as_a_judge_does) {
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << what << ": " << message;
   }
 
-  for (const auto& [folder, programs] : submissions) {
-    for (const auto& [name, program] : programs) {
-      if (program.empty()) continue;
-      // The verdict is the first failing test's. A time-out within the
-      // safety margin goes on, as a judge that checks the margin (running
-      // with the limit times the margin) would, to find one beyond it.
+  // The accepted submissions first, on every test: their slowest run is
+  // what a deriving judge sets its limit from.
+  const time_limit given{".timelimit", p_.time_limit, p_.time_limit * p_.safety_margin};
+  std::map<std::string, std::vector<run_outcome>> runs;
+  double slowest = 0;
+  for (const auto& [folder, name, program] : submissions) {
+    if (folder != "accepted" || program.empty()) continue;
+    for (const fs::path& t : p_.tests) {
+      runs[name].push_back(run_on(program, output_validator, t, given.margin));
+      slowest = std::max(slowest, runs[name].back().cpu);
+    }
+  }
+  const double exact = slowest * p_.multiplier, derived = std::max(1.0, std::floor(exact + 0.5));
+  const time_limit judged{"the derived limit", derived,
+                          std::max({derived + 1, std::floor(exact * p_.safety_margin + 0.5),
+                                    exact * p_.safety_margin})};
+  std::cout << GetParam() << ": slowest accepted run " << slowest << " s, time limit " << p_.time_limit
+            << " s (.timelimit) and " << derived << " s (derived)\n";
+  const double cap = std::max(given.margin, judged.margin) * 1.05 + 0.05;
+
+  for (const auto& [folder, name, program] : submissions) {
+    if (program.empty()) continue;
+    // Tests in judge order until every limit has its verdict, and for a
+    // time-out one run past each margin, as a judge that checks the margin
+    // (running with the limit times the margin) would find.
+    std::vector<run_outcome>& done = runs[name];
+    for (const time_limit& limit : {given, judged}) {
       std::string verdict, on;
-      bool beyond_margin = false;
-      for (const fs::path& t : p_.tests) {
-        const judged j = judge_one(program, output_validator, t);
-        if (j.folder.empty()) continue;
+      bool beyond = false;
+      for (std::size_t k = 0; k < p_.tests.size(); ++k) {
+        if (k == done.size()) done.push_back(run_on(program, output_validator, p_.tests[k], cap));
+        const std::string f = folder_under(done[k], limit);
+        if (f.empty()) continue;
         if (verdict.empty()) {
-          verdict = j.folder;
-          on = t.string();
+          verdict = f;
+          on = p_.tests[k].parent_path().filename().string() + "/" + p_.tests[k].filename().string();
         }
-        beyond_margin = j.beyond_margin;
-        if (j.folder != "time_limit_exceeded" || j.beyond_margin || folder != "time_limit_exceeded") break;
+        beyond = beyond || done[k].stopped || done[k].cpu > limit.margin;
+        if (verdict != "time_limit_exceeded" || beyond || folder != "time_limit_exceeded") break;
       }
       if (folder == "time_limit_exceeded" && verdict == folder) {
-        EXPECT_TRUE(beyond_margin) << "submissions/" << folder << "/" << name << " times out on " << on
-                                   << " but no test takes it past the limit times the safety margin";
+        EXPECT_TRUE(beyond) << "submissions/" << folder << "/" << name << " times out on " << on << " under "
+                            << limit.name << " but no test takes it past the margin, " << limit.margin << " s";
       }
       if (verdict.empty()) verdict = "accepted";
-      std::cout << GetParam() << ": submissions/" << folder << "/" << name << ": " << verdict
-                << (on.empty() ? "" : " on " + fs::path(on).parent_path().filename().string() + "/" +
-                                          fs::path(on).filename().string())
-                << "\n";
-      EXPECT_EQ(verdict, folder) << "submissions/" << folder << "/" << name << " got " << verdict
-                                 << (on.empty() ? "" : " on " + on);
+      std::cout << GetParam() << ": submissions/" << folder << "/" << name << " under " << limit.name << ": "
+                << verdict << (on.empty() ? "" : " on " + on) << "\n";
+      EXPECT_EQ(verdict, folder) << "submissions/" << folder << "/" << name << " got " << verdict << " under "
+                                 << limit.name << (on.empty() ? "" : " on " + on);
     }
   }
 }
@@ -375,11 +505,18 @@ TEST(package_export, writes_the_same_bytes_every_time) {
                                    {"--tasks", TASKS_DIR, "--package", again.path.string(),
                                     "root_report", "mex_scan"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(sorted_entries(again.path).size(), 2u);
+  // Two folders, their zips, contest.yaml and problems.yaml.
+  EXPECT_EQ(sorted_entries(again.path).size(), 6u);
+  EXPECT_EQ(slurp(again.path / "contest.yaml"), slurp(packages / "contest.yaml"));
+  const std::string problems = slurp(again.path / "problems.yaml");
+  EXPECT_NE(problems.find("- id: mexscan\n  label: A\n"), std::string::npos) << problems;
+  EXPECT_NE(problems.find("- id: rootreport\n  label: B\n"), std::string::npos) << problems;
   for (const char* name : {"rootreport", "mexscan"}) {
     const auto first = files_of(packages / name), second = files_of(again.path / name);
     ASSERT_FALSE(first.empty()) << "no package " << name << " (the package_export fixture writes it)";
     EXPECT_EQ(first, second) << name;
+    EXPECT_EQ(slurp(packages / (std::string(name) + ".zip")), slurp(again.path / (std::string(name) + ".zip")))
+        << name << ".zip";
     for (const auto& [path, file] : second) {
       EXPECT_EQ(file.second, second.begin()->second.second) << path << ": every file gets one mode";
     }

@@ -440,6 +440,8 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
       {"mex_scan", "time_limit 0\n", ":1: time_limit must be a positive number of seconds"},
       {"mex_scan", "memory_limit 1.5\n", ":1: memory_limit must be a positive whole number of MiB"},
       {"mex_scan", "output_limit 0\n", ":1: output_limit must be a positive whole number of MiB"},
+      {"mex_scan", "time_multiplier 0.5\n", ":1: time_multiplier must be a number of at least 1"},
+      {"mex_scan", "time_safety_margin x\n", ":1: time_safety_margin must be a number of at least 1"},
       {"mex_scan", "colour red\n", ":1: unknown entry 'colour'"},
       {"mex_scan", "check mex\n", ":1: unknown entry 'check'"},
       {"mex_scan", "format sequence\nexpect mex_scan TL\n", ":2: 'expect' must follow a test"},

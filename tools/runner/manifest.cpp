@@ -70,6 +70,11 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       if (*end != '\0' || !std::isfinite(m.time_limit) || !(m.time_limit > 0)) {
         r.error("time_limit must be a positive number of seconds");
       }
+    } else if (key == "time_multiplier" || key == "time_safety_margin") {
+      char* end = nullptr;
+      double& factor = key == "time_multiplier" ? m.time_multiplier : m.time_safety_margin;
+      factor = std::strtod(single().c_str(), &end);
+      if (*end != '\0' || !std::isfinite(factor) || !(factor >= 1)) r.error(key + " must be a number of at least 1");
     } else if (key == "memory_limit" || key == "output_limit") {
       char* end = nullptr;
       long& mib = key == "memory_limit" ? m.memory_limit_mib : m.output_limit_mib;

@@ -8,6 +8,11 @@
 //   output_limit 8          MiB a run may write to standard output (integer, > 0;
 //                           default 8, the judges' default); every answer must
 //                           stay under half of it, as judges ask
+//   time_multiplier 2.5     for judges that derive the time limit from their own
+//                           runs: the slowest accepted run's CPU time times
+//                           this, rounded to whole seconds (decimal, >= 1; default 2)
+//   time_safety_margin 2    ... and a time-limit-exceeded solution must run past
+//                           that product times this (decimal, >= 1; default 2)
 //   format sequence         the input format; its validator checks every test
 //   judge circle_judge ...  the interactive judge, for a task whose check asks for one
 //   program mex_scan ...    an accepted solution, with its arguments; the first
@@ -63,6 +68,7 @@ struct task_manifest {
   double time_limit = 0;  // seconds
   long memory_limit_mib = 0;
   long output_limit_mib = 8;
+  double time_multiplier = 2, time_safety_margin = 2;
   std::string format;
   std::vector<std::string> judge;
   std::vector<program> programs;  // in manifest order; the first, an accepted one, is the reference

@@ -10,7 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "joined_source.h"
 #include "process.h"
+#include "zip.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +20,8 @@ namespace runner {
 
 namespace {
 
-// Test indexes in the order a judge runs them: samples, then the others.
+}  // namespace
+
 std::vector<std::size_t> judge_order(const task_manifest& task) {
   std::vector<std::size_t> order;
   for (bool sample : {true, false}) {
@@ -29,7 +32,7 @@ std::vector<std::size_t> judge_order(const task_manifest& task) {
   return order;
 }
 
-const char* folder_of(verdict v) {
+std::string folder_of(verdict v) {
   switch (v) {
     case verdict::OK: return "accepted";
     case verdict::WA:
@@ -43,74 +46,60 @@ const char* folder_of(verdict v) {
   throw std::logic_error("no submission folder for a failed check");
 }
 
-// The "source" and "include" lines of bin/sources/<program>.txt.
-struct recorded_sources {
-  std::vector<fs::path> sources, includes;
-};
-
-recorded_sources read_recorded(const fs::path& bin, const std::string& program) {
-  const fs::path path = bin / "sources" / (program + ".txt");
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path.string() + ", the sources of " + program);
-  recorded_sources r;
-  std::string key, value;
-  while (in >> key >> value) {
-    if (key != "source" && key != "include") throw std::runtime_error(path.string() + ": unknown entry " + key);
-    (key == "source" ? r.sources : r.includes).push_back(value);
-  }
-  if (r.sources.empty()) throw std::runtime_error(path.string() + " names no source");
-  return r;
-}
-
-// The quoted includes of a source file, in order: the names in lines
-// `#include "name"`, blanks allowed before and after the '#'.
-std::vector<std::string> quoted_includes(const fs::path& file) {
-  std::istringstream in(slurp(file));
-  std::vector<std::string> names;
-  for (std::string line; std::getline(in, line);) {
-    std::size_t k = line.find_first_not_of(" \t");
-    if (k == std::string::npos || line[k] != '#') continue;
-    k = line.find_first_not_of(" \t", k + 1);
-    if (k == std::string::npos || line.compare(k, 7, "include") != 0) continue;
-    k = line.find_first_not_of(" \t", k + 7);
-    if (k == std::string::npos || line[k] != '"') continue;
-    const std::size_t end = line.find('"', k + 1);
-    if (end != std::string::npos) names.push_back(line.substr(k + 1, end - k - 1));
-  }
-  return names;
-}
+namespace {
 
 void write_text(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   write_file(path, text);
 }
 
-void write_program(const fs::path& bin, const std::string& program, const fs::path& folder) {
-  for (const fs::path& source : program_sources(bin, program)) {
-    write_text(folder / source.filename(), slurp(source));
-  }
+// `program`'s sources joined into the one file `path` (joined_source.h).
+void write_program(const fs::path& bin, const std::string& program, const fs::path& path) {
+  write_text(path, join_sources(bin, program).text);
 }
 
-std::string problem_yaml(const task_manifest& task, const std::string& validation,
-                         const std::vector<std::string>& flags) {
+// A YAML scalar in double quotes, so that no text a setter gives (a colon,
+// a leading '-', a '#') can change the document's structure.
+std::string quoted(const std::string& text) {
+  std::string q = "\"";
+  for (char ch : text) {
+    if (ch == '"' || ch == '\\') q += '\\';
+    q += ch;
+  }
+  return q + "\"";
+}
+
+std::string number_text(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+std::string problem_yaml(const task_manifest& task, const std::string& name, const std::string& validation,
+                         const std::vector<std::string>& flags, const package_options& o) {
   std::ostringstream y;
-  y << "source: Contest problem set\n"
-    << "license: unknown\n"
-    << "validation: " << validation << "\n";
+  y << "name: " << quoted(name) << "\n"
+    << "source: Contest problem set\n"
+    << "license: " << o.license << "\n";
+  if (!o.rights_owner.empty()) y << "rights_owner: " << quoted(o.rights_owner) << "\n";
+  y << "validation: " << validation << "\n";
   if (!flags.empty()) y << "validator_flags: " << join_words(flags) << "\n";
-  // A judge that derives its time limit from the slowest accepted run
-  // multiplies it by 2; a time-out is expected to take twice that.
   y << "limits:\n"
     << "  memory: " << task.memory_limit_mib << "\n"
-    << "  time_multiplier: 2\n"
-    << "  time_safety_margin: 2\n";
+    << "  output: " << task.output_limit_mib << "\n"
+    << "  time_multiplier: " << number_text(task.time_multiplier) << "\n"
+    << "  time_safety_margin: " << number_text(task.time_safety_margin) << "\n";
   return y.str();
 }
 
-std::string seconds_text(double seconds) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g\n", seconds);
-  return buf;
+// The name in the statement's \problemname{...}.
+std::string statement_name(const fs::path& statement) {
+  const std::string text = slurp(statement);
+  const std::string mark = "\\problemname{";
+  const std::size_t at = text.find(mark);
+  const std::size_t end = at == std::string::npos ? at : text.find('}', at + mark.size());
+  if (end == std::string::npos) throw std::runtime_error(statement.string() + " has no \\problemname{...}");
+  return text.substr(at + mark.size(), end - at - mark.size());
 }
 
 std::string verbatim(const std::string& title, const std::string& text) {
@@ -138,44 +127,18 @@ std::string submission_folder(const task_manifest& task, std::size_t p) {
   return folder_of(verdict::OK);
 }
 
-std::vector<fs::path> program_sources(const fs::path& bin, const std::string& program) {
-  const recorded_sources recorded = read_recorded(bin, program);
-  std::vector<fs::path> files;
-  std::map<std::string, fs::path> by_name;
-  auto add = [&](const fs::path& file) {
-    const fs::path canonical = fs::weakly_canonical(file);
-    auto [it, added] = by_name.emplace(canonical.filename().string(), canonical);
-    if (!added && it->second != canonical) {
-      throw std::runtime_error(program + ": two sources named " + it->first + ": " +
-                               it->second.string() + " and " + canonical.string());
-    }
-    if (added) files.push_back(canonical);
-  };
-  for (const fs::path& source : recorded.sources) add(source);
-  // files grows as the closure is taken; index, not iterators.
-  for (std::size_t k = 0; k < files.size(); ++k) {
-    const fs::path file = files[k];
-    for (const std::string& name : quoted_includes(file)) {
-      std::vector<fs::path> places = {file.parent_path()};
-      places.insert(places.end(), recorded.includes.begin(), recorded.includes.end());
-      auto found = std::find_if(places.begin(), places.end(),
-                                [&](const fs::path& dir) { return fs::is_regular_file(dir / name); });
-      if (found == places.end()) {
-        throw std::runtime_error(program + ": " + file.string() + " includes \"" + name +
-                                 "\", which is in none of its folders");
-      }
-      const fs::path header = *found / name;
-      add(header);
-      fs::path sibling = header;
-      sibling.replace_extension(".cpp");
-      if (header.extension() == ".h" && fs::is_regular_file(sibling)) add(sibling);
-    }
-  }
-  return files;
+const std::vector<std::string>& licenses() {
+  static const std::vector<std::string> known = {"unknown", "public domain", "cc0", "cc by",
+                                                 "cc by-sa", "educational", "permission"};
+  return known;
+}
+
+std::string problem_name(const task_manifest& task) {
+  return statement_name(task.path.parent_path() / "statement.tex");
 }
 
 void write_package(const task_manifest& task, const check& c, const std::vector<test_case>& tests,
-                   const fs::path& bin, const fs::path& dir) {
+                   const fs::path& bin, const fs::path& dir, const package_options& o) {
   const fs::path root = dir / package_name(task.name);
   if (fs::exists(root)) {
     if (!fs::exists(root / "problem.yaml") && !fs::is_empty(root)) {
@@ -195,19 +158,25 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
   if (interactive) {
     validation = "custom interactive";
     flags.assign(task.judge.begin() + 1, task.judge.end());
-    write_program(bin, task.judge[0], root / "output_validators" / task.judge[0]);
+    write_program(bin, task.judge[0], root / "output_validators" / task.judge[0] / (task.judge[0] + ".cpp"));
   } else if (checker) {
     validation = "custom";
-    write_program(bin, *checker, root / "output_validators" / *checker);
+    write_program(bin, *checker, root / "output_validators" / *checker / (*checker + ".cpp"));
   }
-  write_text(root / "problem.yaml", problem_yaml(task, validation, flags));
-  write_text(root / ".timelimit", seconds_text(task.time_limit));
+  write_text(root / "problem.yaml", problem_yaml(task, problem_name(task), validation, flags, o));
+  write_text(root / ".timelimit", number_text(task.time_limit) + "\n");
 
   std::string text = slurp(statement);
   int samples = 0;
   for (std::size_t i : judge_order(task)) {
     const test_case& t = tests.at(i);
     const std::string input = slurp(t.input), answer = slurp(t.answer);
+    // A judge refuses an answer that is not well under its output limit.
+    if (2 * answer.size() >= static_cast<std::size_t>(task.output_limit_mib) << 20) {
+      throw std::runtime_error(t.name + ": the answer's " + std::to_string(answer.size()) +
+                               " bytes are not under half the output limit of " +
+                               std::to_string(task.output_limit_mib) + " MiB");
+    }
     const fs::path data = root / "data" / (task.tests[i].sample ? "sample" : "secret");
     write_text(data / (test_number(t) + ".in"), input);
     write_text(data / (test_number(t) + ".ans"), answer);
@@ -220,15 +189,48 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
   write_text(root / "problem_statement" / "problem.en.tex", text);
 
   const std::string validator = task.name + "_validator";
-  write_program(bin, validator, root / "input_validators" / validator);
+  write_program(bin, validator, root / "input_validators" / validator / (validator + ".cpp"));
   for (std::size_t p = 0; p < task.programs.size(); ++p) {
     const program& prog = task.programs[p];
     if (prog.command.size() != 1) {
       throw std::runtime_error(task.path.string() + ": " + prog.label +
                                " takes arguments, which a judge does not pass");
     }
-    write_program(bin, prog.command[0], root / "submissions" / submission_folder(task, p) / prog.label);
+    write_program(bin, prog.command[0],
+                  root / "submissions" / submission_folder(task, p) / (prog.label + ".cpp"));
   }
+  write_zip(root, dir / (package_name(task.name) + ".zip"));
+}
+
+void write_contest(const std::vector<const task_manifest*>& tasks, const fs::path& dir) {
+  // Six colours that tell balloons apart, by name and by RGB.
+  static const std::pair<const char*, const char*> colours[] = {
+      {"red", "#e6194b"}, {"green", "#3cb44b"}, {"yellow", "#ffe119"},
+      {"blue", "#4363d8"}, {"orange", "#f58231"}, {"purple", "#911eb4"}};
+  constexpr std::size_t n_colours = sizeof colours / sizeof colours[0];
+  if (tasks.size() > 26) throw std::runtime_error("more tasks than letters for their labels");
+  std::ostringstream problems;
+  for (std::size_t k = 0; k < tasks.size(); ++k) {
+    const std::string label(1, static_cast<char>('A' + k));
+    problems << "- id: " << package_name(tasks[k]->name) << "\n"
+             << "  label: " << label << "\n"
+             << "  letter: " << label << "\n"
+             << "  short-name: " << package_name(tasks[k]->name) << "\n"
+             << "  name: " << quoted(problem_name(*tasks[k])) << "\n"
+             << "  color: " << colours[k % n_colours].first << "\n"
+             << "  rgb: \"" << colours[k % n_colours].second << "\"\n";
+  }
+  write_text(dir / "problems.yaml", problems.str());
+  // A start that a setter replaces with the contest's own: the file must
+  // hold one, and a clock reading would make two exports differ.
+  write_text(dir / "contest.yaml",
+             "id: problemset\n"
+             "short-name: problemset\n"
+             "name: Contest problem set\n"
+             "start-time: 2030-01-01T10:00:00+00:00\n"
+             "duration: 5:00:00\n"
+             "scoreboard-freeze-length: 1:00:00\n"
+             "penalty-time: 20\n");
 }
 
 }  // namespace runner

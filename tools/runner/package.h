@@ -1,9 +1,12 @@
 // Judge packages: one task exported in the problem package layout that
 // ICPC-style contest judges import (its legacy version), so that the task
-// can be judged anywhere without this repository.
+// can be judged anywhere without this repository, as a folder and as a zip.
 //
 //   DIR/<name>/                    name: the task's name without '_' (regionsplit)
-//     problem.yaml                 source, license, validation, validator_flags, limits
+//     problem.yaml                 name (the statement's \problemname), source,
+//                                  license, rights_owner, validation,
+//                                  validator_flags, limits: memory and output
+//                                  (MiB), time_multiplier, time_safety_margin
 //     .timelimit                   the manifest's time limit, seconds
 //     problem_statement/problem.en.tex
 //                                  tasks/<task>/statement.tex, then each sample of a
@@ -11,24 +14,25 @@
 //     data/sample/NN.in, NN.ans    the manifest's `sample` tests
 //     data/secret/NN.in, NN.ans    every other test; NN is the test's number in the
 //                                  manifest, as the runner's reports name it
-//     input_validators/<task>_validator/
-//     output_validators/<checker or judge>/   for custom and interactive validation
-//     submissions/<verdict>/<program>/        every program and wrong solution of
+//     input_validators/<task>_validator/<task>_validator.cpp
+//     output_validators/<checker or judge>/<same>.cpp  for custom and interactive validation
+//     submissions/<verdict>/<program>.cpp      every program and wrong solution of
 //                                  the manifest, under the verdict a judge gives it
+//   DIR/<name>.zip                 the same files, at the zip's root (zip.h)
+//   DIR/contest.yaml, DIR/problems.yaml
+//                                  a contest of the tasks written, labelled A, B, ...
+//                                  in task order, for a judge's contest import
 //
-// Each program folder holds the program's own sources and the closure of
-// their quoted includes, flat: an include is looked up beside the including
-// file, then in the program's include folders, and a header's sibling .cpp
-// (x.h beside x.cpp) comes with it. Where those are is what the build wrote
-// to bin/sources/<program>.txt (record_sources in CMakeLists.txt). The stack
-// set-up is not a source of any program, so no package holds it: a judge
-// gives its programs their stack. Every folder builds alone with
-// `g++ -O2 -std=gnu++20 -static *.cpp`.
+// Every program is one self-contained source file (joined_source.h), which
+// every judge builds with its own one-file command: g++ with no -std or with
+// -std=gnu++17, 20 or 23, linked statically or not. The stack set-up is not a
+// source of any program, so no package holds it: a judge gives its programs
+// their stack.
 //
-// The bytes depend only on the task folder, the tests and the sources: the
-// same command writes the same package. Linear in the size of the tests and
-// sources. Tested by tests/package_test.cpp, which builds and judges the
-// packages as a judge does.
+// The bytes depend only on the task folder, the tests, the sources and the
+// options: the same command writes the same package. Linear in the size of
+// the tests and sources. Tested by tests/package_test.cpp, which builds and
+// judges the packages as a judge does.
 #pragma once
 
 #include <filesystem>
@@ -43,6 +47,14 @@ namespace runner {
 // "region_split" -> "regionsplit": lower-case letters and digits only.
 std::string package_name(const std::string& task);
 
+// Test indexes in the order a judge runs them: samples, then the others,
+// each in manifest order.
+std::vector<std::size_t> judge_order(const task_manifest& task);
+
+// The folder of submissions/ for a verdict: WA and PE are wrong_answer, TL
+// (and a skipped test) time_limit_exceeded, RE and ML run_time_error.
+std::string folder_of(verdict v);
+
 // The folder of submissions/ where program `p` belongs: the verdict a judge
 // that stops at the first failing test (samples first, then the others, in
 // manifest order) gives it. A wrong solution's is its `wrong` verdict; a
@@ -51,18 +63,30 @@ std::string package_name(const std::string& task);
 // TL time_limit_exceeded, RE and ML run_time_error.
 std::string submission_folder(const task_manifest& task, std::size_t p);
 
-// The files that build `program` alone, read from bin/sources/<program>.txt
-// and closed over quoted includes as above, in a fixed order. Throws
-// std::runtime_error for an include that is nowhere to be found or two files
-// of one name.
-std::vector<std::filesystem::path> program_sources(const std::filesystem::path& bin,
-                                                   const std::string& program);
+// What the setter decides about a package; the licence is theirs to choose,
+// so the default claims none.
+struct package_options {
+  std::string license = "unknown";  // one of licenses()
+  std::string rights_owner;         // empty: none written
+};
 
-// Writes the package of `task` to dir/package_name(task.name), replacing a
-// package written there before. `tests` are the task's tests in manifest
-// order, as make_tests left them. Throws std::runtime_error when a file
-// cannot be written, or when that folder exists and is not a package.
+// The licences that problem.yaml knows.
+const std::vector<std::string>& licenses();
+
+// The task's name for contestants: its statement's \problemname. Throws
+// std::runtime_error when the statement has none.
+std::string problem_name(const task_manifest& task);
+
+// Writes the package of `task` to dir/package_name(task.name) and its zip
+// beside it, replacing a package written there before. `tests` are the
+// task's tests in manifest order, as make_tests left them. Throws
+// std::runtime_error when a file cannot be written, when that folder exists
+// and is not a package, or when an answer is not under half the output limit.
 void write_package(const task_manifest& task, const check& c, const std::vector<test_case>& tests,
-                   const std::filesystem::path& bin, const std::filesystem::path& dir);
+                   const std::filesystem::path& bin, const std::filesystem::path& dir,
+                   const package_options& o);
+
+// Writes dir/contest.yaml and dir/problems.yaml for the tasks, in order.
+void write_contest(const std::vector<const task_manifest*>& tasks, const std::filesystem::path& dir);
 
 }  // namespace runner

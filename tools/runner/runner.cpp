@@ -28,6 +28,7 @@
 
 #include "check.h"
 #include "expectations.h"
+#include "judge_limits.h"
 #include "manifest.h"
 #include "package.h"
 #include "process.h"
@@ -63,9 +64,14 @@ usage: runner [TASK...] [options]
   --check-deterministic  make every test twice; any difference fails
   --export DIR           also write each task's tests and answers to
                          DIR/<task>/01, 01.a, 02, 02.a, ...
-  --package DIR          write each task's judge package to DIR/<name>
-                         (problem package layout: statement, limits, tests,
-                         validators, submissions by verdict); runs nothing
+  --package DIR          write each task's judge package to DIR/<name> and
+                         DIR/<name>.zip (problem package layout: statement,
+                         limits, tests, validators, submissions by verdict),
+                         and DIR/contest.yaml and problems.yaml, a contest of
+                         the tasks; runs nothing
+  --license L            the packages' licence: unknown (the default), public
+                         domain, cc0, cc by, cc by-sa, educational, permission
+  --rights-owner TEXT    who holds the packages' rights (default: none named)
   --stress TASK          random small tests from the manifest's stress lines
                          until a run fails or the time is up; the smallest
                          failing input is saved in the report folder. Only
@@ -86,6 +92,7 @@ struct options {
   std::optional<long> memory_limit;
   std::optional<fs::path> export_dir, package_dir;
   std::optional<std::string> stress;
+  package_options package;
   double seconds = 10;
   long seed = 1;
 };
@@ -142,6 +149,17 @@ options parse_options(int argc, char** argv) {
       o.export_dir = value();
     } else if (arg == "--package") {
       o.package_dir = value();
+    } else if (arg == "--license") {
+      o.package.license = value();
+      const std::vector<std::string>& known = licenses();
+      if (std::find(known.begin(), known.end(), o.package.license) == known.end()) {
+        usage("unknown licence '" + o.package.license + "'");
+      }
+    } else if (arg == "--rights-owner") {
+      o.package.rights_owner = value();
+      if (o.package.rights_owner.find_first_of("\n\r") != std::string::npos) {
+        usage("--rights-owner takes one line");
+      }
     } else if (arg == "--stress") {
       o.stress = value();
     } else if (arg == "--seconds") {
@@ -246,6 +264,7 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
   temp_dir work("runner");
   progress_line progress;
   std::vector<task_result> results;
+  std::vector<std::string> limit_lines;
   for (const task& t : tasks) {
     const task_manifest& m = t.manifest;
     task_result r{m, verify_task(m, *t.c, work.path, o.s, [&](const std::string& state) {
@@ -253,6 +272,9 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
                   }), {}};
     progress.clear();
     r.failures = broken_expectations(m, r.outcome);
+    const judge_limit limit = derive_limit(m, r.outcome);
+    limit_lines.push_back(limit_line(m, limit));
+    for (std::string& f : limit_failures(m, r.outcome, limit)) r.failures.push_back(std::move(f));
     if (!progress.shown) {
       std::cerr << m.name << ": " << r.outcome.tests.size() << " tests, " << r.failures.size()
                 << " unexpected verdicts\n";
@@ -269,6 +291,8 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
     failures += r.failures.size();
   }
   print_table(std::cout, rows);
+  std::cout << "\n";
+  for (const std::string& line : limit_lines) std::cout << line << "\n";
   for (const task_result& r : results) {
     for (const std::string& f : r.failures) std::cout << "\n" << f << "\n";
   }
@@ -289,11 +313,15 @@ int package_all(const options& o, const std::vector<task>& tasks) {
         make_tests(m, *t.c, work.path / m.name, o.s,
                    [&](const std::string& state) { progress(m.name + ": " + state); });
     progress.clear();
-    write_package(m, *t.c, tests, o.bin, *o.package_dir);
+    write_package(m, *t.c, tests, o.bin, *o.package_dir, o.package);
     fs::remove_all(work.path / m.name);
-    std::cout << "wrote " << (*o.package_dir / package_name(m.name)).string() << " (" << tests.size()
-              << " tests, " << m.programs.size() << " submissions)\n";
+    std::cout << "wrote " << (*o.package_dir / package_name(m.name)).string() << " and its zip ("
+              << tests.size() << " tests, " << m.programs.size() << " submissions)\n";
   }
+  std::vector<const task_manifest*> manifests;
+  for (const task& t : tasks) manifests.push_back(&t.manifest);
+  write_contest(manifests, *o.package_dir);
+  std::cout << "wrote " << (*o.package_dir / "contest.yaml").string() << " and problems.yaml\n";
   return 0;
 }
 

@@ -3,14 +3,17 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
 #include "expectations.h"
+#include "judge_limits.h"
 #include "interact.h"
 #include "test_formats.h"
 
@@ -243,6 +246,20 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c, con
     std::lock_guard<std::mutex> lock(progress_lock);
     progress("tests " + std::to_string(++made) + "/" + std::to_string(n_tests));
   });
+  // Two tests with one input are one test, counted twice. Inputs are
+  // compared by hash first, so only one is held at a time.
+  std::multimap<std::size_t, std::size_t> by_hash;
+  for (std::size_t i = 0; i < n_tests; ++i) {
+    const std::string text = slurp(tests[i].input);
+    const std::size_t h = std::hash<std::string>{}(text);
+    auto [first, last] = by_hash.equal_range(h);
+    auto it = std::find_if(first, last, [&](const auto& e) { return slurp(tests[e.second].input) == text; });
+    by_hash.emplace(h, i);
+    if (it != last) {
+      throw std::runtime_error(tests[i].name + ": the same input as " + tests[it->second].name +
+                               "\n  regenerate: " + tests[i].regenerate);
+    }
+  }
   return tests;
 }
 
@@ -276,6 +293,21 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
       out.runs[i][p] = run_one(task, c, out.tests[i], p, s);
     }
   }
+  // Time-outs once more, up to the margin that judges hold them to, on the
+  // largest test where each timed out: the runs so far stopped at the limit.
+  const judge_limit limit = derive_limit(task, out);
+  std::vector<std::pair<std::size_t, std::size_t>> margin_todo;
+  for (std::size_t p = 0; p < n_programs; ++p) {
+    if (const std::optional<std::size_t> i = margin_test(task, out, p)) margin_todo.push_back({*i, p});
+  }
+  out.margin_runs.assign(n_programs, std::nullopt);
+  task_manifest longer = task;
+  longer.time_limit = limit.margin * 1.05 + 0.05;
+  parallel_for(margin_todo.size(), s.jobs, [&](std::size_t k) {
+    auto [i, p] = margin_todo[k];
+    report("running " + task.programs[p].label + " to the margin");
+    out.margin_runs[p] = run_one(longer, c, out.tests[i], p, s);
+  });
   return out;
 }
 

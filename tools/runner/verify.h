@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct run_result {
 struct task_outcome {
   std::vector<test_case> tests;
   std::vector<std::vector<run_result>> runs;  // [test][program], in manifest order
+  // [program]: for a submission that a package files under
+  // time_limit_exceeded, its run up to the margin judges hold it to
+  // (judge_limits.h); nullopt for the others.
+  std::vector<std::optional<run_result>> margin_runs;
 };
 
 // A program's or a generator's words as a command in `bin`.
@@ -70,8 +75,8 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c,
 run_result run_one(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
                    const settings& s);
 
-// The whole task, in a work folder of its own under `dir`: every test, and
-// every run that the manifest does not skip. `progress` is called with a
+// The whole task, in a work folder of its own under `dir`: every test, every
+// run that the manifest does not skip, and the margin runs. `progress` is called with a
 // short state text as runs finish. Throws std::runtime_error when a test
 // cannot be made.
 task_outcome verify_task(const task_manifest& task, const check& c,
