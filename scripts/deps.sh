@@ -2,8 +2,9 @@
 # Installs, from Debian's packages, whatever the build and the tests need and
 # the machine lacks: the compiler, CMake, GoogleTest, strace (two tests
 # watch a program's writes with it), and clang with its sanitizer and
-# libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh). Does nothing
-# when all are present.
+# libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh), pdflatex and the
+# Latin Modern fonts for the packages' PDF statements, and pdftotext, with
+# which the tests read them back. Does nothing when all are present.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
@@ -13,6 +14,9 @@ command -v strace >/dev/null || missing+=(strace)
 command -v clang++ >/dev/null || missing+=(clang)
 compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null ||
   missing+=(libclang-rt-dev)
+command -v pdflatex >/dev/null || missing+=(texlive-latex-base)
+command -v kpsewhich >/dev/null && kpsewhich lmodern.sty >/dev/null || missing+=(lmodern)
+command -v pdftotext >/dev/null || missing+=(poppler-utils)
 if ((${#missing[@]} > 0)); then
   echo "installing ${missing[*]}" >&2
   sudo_cmd=()
