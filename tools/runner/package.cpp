@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "process.h"
+#include "statement.h"
 
 namespace fs = std::filesystem;
 
@@ -113,10 +114,6 @@ std::string seconds_text(double seconds) {
   return buf;
 }
 
-std::string verbatim(const std::string& title, const std::string& text) {
-  return "\\section*{" + title + "}\n\\begin{verbatim}\n" + text + "\\end{verbatim}\n";
-}
-
 }  // namespace
 
 std::string package_name(const std::string& task) {
@@ -203,21 +200,29 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
   write_text(root / "problem.yaml", problem_yaml(task, validation, flags));
   write_text(root / ".timelimit", seconds_text(task.time_limit));
 
-  std::string text = slurp(statement);
-  int samples = 0;
+  std::vector<sample> samples;
+  std::vector<dialogue> dialogues;
   for (std::size_t i : judge_order(task)) {
     const test_case& t = tests.at(i);
     const std::string input = slurp(t.input), answer = slurp(t.answer);
     const fs::path data = root / "data" / (task.tests[i].sample ? "sample" : "secret");
     write_text(data / (test_number(t) + ".in"), input);
     write_text(data / (test_number(t) + ".ans"), answer);
-    if (task.tests[i].sample && !interactive) {
-      ++samples;
-      text += "\n" + verbatim("Sample Input " + std::to_string(samples), input) +
-              verbatim("Sample Output " + std::to_string(samples), answer);
+    if (task.tests[i].sample && !interactive) samples.push_back({input, answer});
+    if (task.tests[i].sample && interactive) {
+      // An interactive sample's dialogue is written by hand in the task's
+      // folder; the judges show it in place of the .in and .ans.
+      const fs::path file = task.path.parent_path() / ("sample" + std::to_string(dialogues.size() + 1) +
+                                                       ".interaction");
+      if (!fs::is_regular_file(file)) {
+        throw std::runtime_error("no " + file.string() + ", the dialogue of sample " + test_number(t));
+      }
+      const std::string text = slurp(file);
+      dialogues.push_back(read_interaction(text, file.string()));
+      write_text(data / (test_number(t) + ".interaction"), text);
     }
   }
-  write_text(root / "problem_statement" / "problem.en.tex", text);
+  write_statement(statement, samples, dialogues, root / "problem_statement");
 
   const std::string validator = task.name + "_validator";
   write_program(bin, validator, root / "input_validators" / validator);
