@@ -3,8 +3,11 @@
 //
 // The fixture `package_export` (tests/CMakeLists.txt) has the runner write
 // every task's package to PACKAGE_DIR. Each test here takes one package:
-//   layout      problem.yaml, .timelimit, the statement, test names in
-//               order, every submission under one of the four verdicts;
+//   layout      problem.yaml, .timelimit, the statement (a .tex without
+//               samples; a PDF and an HTML page that show the name, the
+//               Input and Output sections and every sample of data/sample
+//               under its heading), test names in order, every submission
+//               under one of the four verdicts;
 //   builds      every program (one .cpp file: a submission, or the one file
 //               of a validator's folder) copied alone to a scratch folder
 //               and built with each of the judges' eight commands, g++ -x
@@ -56,7 +59,9 @@
 
 #include "interact.h"
 #include "process.h"
+#include "support/pages.h"
 #include "support/process.h"
+#include "tex_html.h"
 
 namespace fs = std::filesystem;
 
@@ -308,18 +313,59 @@ TEST_P(package_test, layout) {
   EXPECT_GE(p_.multiplier, 1);
   EXPECT_GE(p_.safety_margin, 1);
 
-  const std::string tex = slurp(p_.root / "problem_statement" / "problem.en.tex");
+  const bool interactive = p_.validation == "custom interactive";
+  const fs::path statement = p_.root / "problem_statement";
+  const std::string tex = slurp(statement / "problem.en.tex");
   for (const char* part : {"\\problemname{", "\\section*{Input}", "\\section*{Output}"}) {
     EXPECT_NE(tex.find(part), std::string::npos) << "the statement has no " << part;
   }
-  EXPECT_FALSE(sorted_entries(p_.root / "data" / "sample").empty()) << "every task shows a sample";
+  // The judges add the samples from data/sample; the rendered pages show
+  // them, each under its heading.
+  for (const char* heading : {"Sample Input", "Sample Output", "Sample Interaction"}) {
+    EXPECT_EQ(tex.find(heading), std::string::npos) << "the .tex shows samples: " << heading;
+  }
+  std::smatch title;
+  ASSERT_TRUE(std::regex_search(tex, title, std::regex("\\\\problemname\\{([^}]*)\\}")));
+  const std::string pages = pdf_text(statement / "problem.pdf");
+  const std::string html = slurp(statement / "problem.html");
+  EXPECT_TRUE(lines_under(pages, title[1], {"Input", "Output"}));
+  EXPECT_NE(html.find("<h1>" + runner::html_escape(title[1]) + "</h1>"), std::string::npos);
+  std::vector<fs::path> sample_inputs;
+  for (const fs::path& f : sorted_entries(p_.root / "data" / "sample")) {
+    if (f.extension() == ".in") sample_inputs.push_back(f);
+  }
+  EXPECT_FALSE(sample_inputs.empty()) << "a package shows samples";
+  for (std::size_t k = 0; k < sample_inputs.size(); ++k) {
+    const std::string n = std::to_string(k + 1);
+    if (interactive) {
+      const fs::path file = fs::path(sample_inputs[k]).replace_extension(".interaction");
+      ASSERT_TRUE(fs::is_regular_file(file)) << sample_inputs[k] << " has no dialogue";
+      std::vector<std::string> said;
+      for (const std::string& line : lines_of(slurp(file))) {
+        said.push_back(line.substr(1));
+        EXPECT_NE(html.find(">" + runner::html_escape(line.substr(1)) + "\n</pre>"), std::string::npos)
+            << line << " is not on the HTML page";
+      }
+      EXPECT_TRUE(lines_under(pages, "Sample Interaction " + n, said)) << file;
+      continue;
+    }
+    const fs::path answer = fs::path(sample_inputs[k]).replace_extension(".ans");
+    EXPECT_TRUE(lines_under(pages, "Sample Input " + n, lines_of(slurp(sample_inputs[k])))) << sample_inputs[k];
+    EXPECT_TRUE(lines_under(pages, "Sample Output " + n, lines_of(slurp(answer)))) << answer;
+    for (const fs::path& f : {sample_inputs[k], answer}) {
+      EXPECT_NE(html.find("<pre>" + runner::html_escape(slurp(f)) + "</pre>"), std::string::npos)
+          << f << " is not on the HTML page";
+    }
+  }
   const std::regex name("[a-zA-Z0-9][a-zA-Z0-9_.-]*[a-zA-Z0-9]");
   std::size_t secret = 0;
   std::set<std::string> inputs;
   for (const char* group : {"sample", "secret"}) {
     for (const fs::path& f : sorted_entries(p_.root / "data" / group)) {
       EXPECT_TRUE(std::regex_match(f.stem().string(), name)) << f;
-      EXPECT_TRUE(f.extension() == ".in" || f.extension() == ".ans" || f.extension() == ".interaction") << f;
+      EXPECT_TRUE(f.extension() == ".in" || f.extension() == ".ans" ||
+                  (interactive && f.extension() == ".interaction"))
+          << f;
       if (f.extension() == ".in") {
         const fs::path ans = fs::path(f).replace_extension(".ans");
         EXPECT_TRUE(fs::exists(ans)) << f << " has no .ans";

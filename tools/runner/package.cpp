@@ -12,6 +12,7 @@
 
 #include "joined_source.h"
 #include "process.h"
+#include "statement.h"
 #include "zip.h"
 
 namespace fs = std::filesystem;
@@ -92,19 +93,6 @@ std::string problem_yaml(const task_manifest& task, const std::string& name, con
   return y.str();
 }
 
-// The name in the statement's \problemname{...}.
-std::string statement_name(const fs::path& statement) {
-  const std::string text = slurp(statement);
-  const std::string mark = "\\problemname{";
-  const std::size_t at = text.find(mark);
-  const std::size_t end = at == std::string::npos ? at : text.find('}', at + mark.size());
-  if (end == std::string::npos) throw std::runtime_error(statement.string() + " has no \\problemname{...}");
-  return text.substr(at + mark.size(), end - at - mark.size());
-}
-
-std::string verbatim(const std::string& title, const std::string& text) {
-  return "\\section*{" + title + "}\n\\begin{verbatim}\n" + text + "\\end{verbatim}\n";
-}
 
 }  // namespace
 
@@ -166,8 +154,8 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
   write_text(root / "problem.yaml", problem_yaml(task, problem_name(task), validation, flags, o));
   write_text(root / ".timelimit", number_text(task.time_limit) + "\n");
 
-  std::string text = slurp(statement);
-  int samples = 0;
+  std::vector<sample> samples;
+  std::vector<dialogue> dialogues;
   for (std::size_t i : judge_order(task)) {
     const test_case& t = tests.at(i);
     const std::string input = slurp(t.input), answer = slurp(t.answer);
@@ -180,13 +168,21 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
     const fs::path data = root / "data" / (task.tests[i].sample ? "sample" : "secret");
     write_text(data / (test_number(t) + ".in"), input);
     write_text(data / (test_number(t) + ".ans"), answer);
-    if (task.tests[i].sample && !interactive) {
-      ++samples;
-      text += "\n" + verbatim("Sample Input " + std::to_string(samples), input) +
-              verbatim("Sample Output " + std::to_string(samples), answer);
+    if (task.tests[i].sample && !interactive) samples.push_back({input, answer});
+    if (task.tests[i].sample && interactive) {
+      // An interactive sample's dialogue is written by hand in the task's
+      // folder; the judges show it in place of the .in and .ans.
+      const fs::path file = task.path.parent_path() / ("sample" + std::to_string(dialogues.size() + 1) +
+                                                       ".interaction");
+      if (!fs::is_regular_file(file)) {
+        throw std::runtime_error("no " + file.string() + ", the dialogue of sample " + test_number(t));
+      }
+      const std::string text = slurp(file);
+      dialogues.push_back(read_interaction(text, file.string()));
+      write_text(data / (test_number(t) + ".interaction"), text);
     }
   }
-  write_text(root / "problem_statement" / "problem.en.tex", text);
+  write_statement(statement, samples, dialogues, root / "problem_statement");
 
   const std::string validator = task.name + "_validator";
   write_program(bin, validator, root / "input_validators" / validator / (validator + ".cpp"));

@@ -8,10 +8,12 @@
 //                                  validator_flags, limits: memory and output
 //                                  (MiB), time_multiplier, time_safety_margin
 //     .timelimit                   the manifest's time limit, seconds
-//     problem_statement/problem.en.tex
-//                                  tasks/<task>/statement.tex, then each sample of a
-//                                  batch task as verbatim input and output
-//     data/sample/NN.in, NN.ans    the manifest's `sample` tests
+//     problem_statement/problem.en.tex, problem.pdf, problem.html
+//                                  tasks/<task>/statement.tex, and rendered with the
+//                                  samples after it (statement.h)
+//     data/sample/NN.in, NN.ans    the manifest's `sample` tests; an interactive
+//                                  task's also NN.interaction, the k-th sample's
+//                                  dialogue from tasks/<task>/sample<k>.interaction
 //     data/secret/NN.in, NN.ans    every other test; NN is the test's number in the
 //                                  manifest, as the runner's reports name it
 //     input_validators/<task>_validator/<task>_validator.cpp
