@@ -178,11 +178,17 @@ inline bool stdout_writable() {
   return false;
 }
 
-// Writes n bytes as the synchronised std::cout does (its buffer's xsputn is
-// fwrite), with its state: badbit on a short write.
+// Writes n bytes as the synchronised std::cout does, with its state:
+// badbit on a short write. Its buffer's xsputn is fwrite, which leaves
+// stdout's buffer and its write calls as the inline putc of each byte does.
 inline void put_stdout(const char* text, std::size_t n) {
-  if (stdout_writable() && fwrite_unlocked(text, 1, n, stdout) != n) {
-    std::cout.setstate(std::ios_base::badbit);
+  if (!stdout_writable()) return;
+  std::FILE* const out = stdout;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (putc_unlocked(text[i], out) == EOF) {
+      std::cout.setstate(std::ios_base::badbit);
+      return;
+    }
   }
 }
 
@@ -227,11 +233,7 @@ inline void write_stdout(long long x) {
   detail::put_stdout(begin, static_cast<std::size_t>(end - begin));
 }
 inline void write_stdout(int x) { write_stdout(static_cast<long long>(x)); }
-inline void write_stdout(char c) {
-  if (detail::stdout_writable() && putc_unlocked(c, stdout) == EOF) {
-    std::cout.setstate(std::ios_base::badbit);
-  }
-}
+inline void write_stdout(char c) { detail::put_stdout(&c, 1); }
 inline void write_stdout(const char* text) {
   detail::put_stdout(text, std::char_traits<char>::length(text));
 }
