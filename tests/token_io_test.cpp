@@ -17,7 +17,6 @@
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,13 +162,18 @@ bool have_strace() { return system("command -v strace >/dev/null 2>&1") == 0; }
 // order, as "read 4096 = 12" / "write 2 = 2".
 std::vector<std::string> io_calls(const std::string& trace) {
   std::ifstream in(trace);
-  static const std::regex call(R"(^(read\(0|write\(1), .*, (\d+)\) += (-?\d+))");
   std::vector<std::string> calls;
   for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, call)) {
-      calls.push_back((m[1] == "read(0" ? "read " : "write ") + m[2].str() + " = " + m[3].str());
-    }
+    const bool read = line.rfind("read(0, ", 0) == 0;
+    if (!read && line.rfind("write(1, ", 0) != 0) continue;
+    // "... , SIZE) = RESULT": the last argument and the result.
+    const std::size_t close = line.rfind(") = ");
+    const std::size_t comma = line.rfind(", ", close);
+    if (close == std::string::npos || comma == std::string::npos) continue;
+    std::string result = line.substr(close + 4);
+    result = result.substr(0, result.find(' '));
+    calls.push_back((read ? "read " : "write ") + line.substr(comma + 2, close - comma - 2) +
+                    " = " + result);
   }
   return calls;
 }
