@@ -20,33 +20,7 @@
 cd "$(dirname "$0")/.."
 source bench/lib.sh
 
-# (a): the generator tracks queue lengths so that every pop is valid.
-awk -v n=1000000 -v m=1000000 'BEGIN {
-  srand(1); print n, m
-  for (i = 0; i < n; ++i) printf "%d%s", int(rand() * 2000000000) - 1000000000, (i % 20 == 19 ? "\n" : " ")
-  q = 1; len[1] = n
-  for (c = 0; c < m; ++c) {
-    r = rand()
-    if (r < 0.3 && len[1] > 0) {
-      print "pop"; k = 0
-      for (i = 1; i <= q; ++i) if (len[i] > 1) len[++k] = len[i] - 1
-      q = k
-    } else if (r < 0.5 && q > 0 && q < 8) {
-      a = 1 + int(rand() * q); b = int(rand() * (len[a] + 1))
-      print "cut", a, b
-      for (i = q; i > a; --i) len[i + 1] = len[i]
-      len[a + 1] = len[a] - b; len[a] = b; ++q
-    } else if (r < 0.9) {
-      print "push", int(rand() * 2000000000) - 1000000000
-      if (q == 0) { q = 1; len[1] = 0 }
-      ++len[q]
-    } else {
-      print "join"; t = 0
-      for (i = 1; i <= q; ++i) t += len[i]
-      q = 1; len[1] = t
-    }
-  }
-}' >"$work/a.txt"
+mixed_script "$work/a.txt"
 
 awk 'BEGIN {
   n = 20000 + 20000 * 200; print n, 40000

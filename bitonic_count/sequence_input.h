@@ -9,11 +9,13 @@
 #include <iostream>
 #include <vector>
 
+#include "../common/token_io.h"
+
 // Reads n. A missing n, a token that is not a 32-bit integer, or a negative
 // n ends the program: one line "<program>: ..." on stderr, exit status 1.
 inline int read_count(const char* program) {
   int n;
-  if (!(std::cin >> n)) {
+  if (!token_io::read(std::cin, n)) {
     std::cerr << program << ": n is missing or is not a 32-bit integer\n";
     std::exit(1);
   }
@@ -31,7 +33,7 @@ inline std::vector<int> read_values(int n) {
   std::vector<int> seq(n, 0);
   for (int& v : seq) {
     int x;
-    if (!(std::cin >> x)) break;
+    if (!token_io::read(std::cin, x)) break;
     v = x;
   }
   return seq;

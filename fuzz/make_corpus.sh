@@ -71,3 +71,18 @@ printf "$tree" | "$bin/region_split" | seed region_check_output
 printf '1\n15 1 2 3\n' | seed region_check_output
 
 for manifest in tasks/*/task.txt; do seed manifest <"$manifest"; done
+
+# The reader's differential target: one byte that picks the reads (two bits
+# each, low bits first: int, long long, string, string of width 3), then the
+# text: the edges of formatted extraction, and a real input of each kind.
+texts=('' '+' '-' '+-1' '- 5' '0x10' '1e5' '1.5' '  -0' '000000000000000000000012'
+       '12345678901234567890' '12abc' '2147483647 2147483648 -2147483648 -2147483649'
+       '9223372036854775807 -9223372036854775808 9223372036854775808'
+       '99999999999999999999999 1' '+0 -00 7' ' \t\n\v\f\r 42 ' 'abc def' 'push 7\npop\n'
+       '\377\200 9')
+picks=('\100' '\125' '\252' '\344' '\033' '\330')
+for i in "${!texts[@]}"; do
+  printf "${picks[i % 6]}${texts[i]}" | seed token_io
+done
+"$bin/pathtree_maker" -n 5 1 | { printf '\100'; cat; } | seed token_io
+"$bin/script_gen" -n 6 -initial 2 -shape extreme 1 | { printf '\344'; cat; } | seed token_io

@@ -13,6 +13,8 @@
 #include <iostream>
 #include <vector>
 
+#include "../common/token_io.h"
+
 [[noreturn]] static void fail(const char* what) {
   std::cerr << "mex_scan: " << what << '\n';
   std::exit(1);
@@ -20,14 +22,14 @@
 
 int main() {
   int n;
-  if (!(std::cin >> n)) fail("n is missing or is not a 32-bit integer");
+  if (!token_io::read_stdin(n)) fail("n is missing or is not a 32-bit integer");
   if (n < 0) fail("n is negative");
   // Grown as the values arrive, so a large n with a short input fails on the
   // input rather than on an allocation.
   std::vector<int> values;
   for (int i = 0; i < n; ++i) {
     int x;
-    if (!(std::cin >> x))
+    if (!token_io::read_stdin(x))
       fail("the input ends, or holds a token that is not a 32-bit integer, before the n-th value");
     values.push_back(x);
   }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../common/token_io.h"
 #include "gen.h"
 
 int main(int argc, char* argv[]) {
@@ -40,9 +41,11 @@ int main(int argc, char* argv[]) {
   std::cout << n << std::endl;
   for (int v = 0; v < n; ++v) {
     if (children[v] == -1) {
-      std::cout << "0\n";
+      token_io::write_stdout("0\n");
     } else {
-      std::cout << "1 " << children[v] + 1 << '\n';
+      token_io::write_stdout("1 ");
+      token_io::write_stdout(children[v] + 1);
+      token_io::write_stdout('\n');
     }
   }
   return 0;

@@ -31,6 +31,7 @@
 #include <iostream>
 #include <string>
 
+#include "../common/token_io.h"
 #include "treap.h"
 
 namespace {
@@ -42,7 +43,7 @@ namespace {
 
 int read_argument(long long command, const char* word) {
   int x;
-  if (!(std::cin >> x)) fail(command, word, "argument missing or not a 32-bit integer");
+  if (!token_io::read_stdin(x)) fail(command, word, "argument missing or not a 32-bit integer");
   return x;
 }
 
@@ -50,14 +51,14 @@ int read_argument(long long command, const char* word) {
 
 int main() {
   int n, m;
-  if (!(std::cin >> n >> m)) {
+  if (!(token_io::read_stdin(n) && token_io::read_stdin(m))) {
     std::cerr << "queue_rows: n and m missing or not 32-bit integers\n";
     return 1;
   }
   tree<queue> row = pool<queue>.make(queue{nullptr});
   for (int i = 0; i < n; ++i) {
     int v;
-    if (!(std::cin >> v)) {
+    if (!token_io::read_stdin(v)) {
       std::cerr << "queue_rows: initial value " << i + 1 << " of " << n
                 << " missing or not a 32-bit integer\n";
       return 1;
@@ -66,7 +67,7 @@ int main() {
   }
   for (long long command = 1; command <= m; ++command) {
     std::string word;
-    bool ended = !(std::cin >> word);
+    bool ended = !token_io::read_stdin(word);
     if (word == "push") {
       int x = read_argument(command, "push");
       tree<queue> last = row;
@@ -80,7 +81,8 @@ int main() {
       tree<int> front = first.value().root;
       if (front == nullptr) fail(command, "pop", "the first queue is empty");
       while (front->left != nullptr) front = front->left;
-      std::cout << front.value() << '\n';
+      token_io::write_stdout(front.value());
+      token_io::write_stdout('\n');
       row = pop_from_all(row);
     } else if (word == "cut") {
       int a = read_argument(command, "cut");

@@ -41,6 +41,8 @@
 
 #include <sys/mman.h>
 
+#include "../common/token_io.h"
+
 namespace {
 
 // Allocator for the arrays of n or k entries: it leaves the allocation to the
@@ -147,7 +149,7 @@ constexpr const char* kTruncated =
 
 int read_int() {
   int x;
-  if (!(std::cin >> x)) fail(kTruncated);
+  if (!token_io::read(std::cin, x)) fail(kTruncated);
   return x;
 }
 
@@ -194,7 +196,7 @@ void read_tree(int n, big_vector<int>& vertex_col, big_vector<int>& ends) {
   const char* bad_edge = nullptr;
   for (int i = 0; i + 1 < n; ++i) {
     int a, b;
-    if (!(std::cin >> a >> b)) {
+    if (!(token_io::read(std::cin, a) && token_io::read(std::cin, b))) {
       bad_edge = kTruncated;
       break;
     }

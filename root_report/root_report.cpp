@@ -23,11 +23,13 @@
 #include <iostream>
 #include <vector>
 
+#include "../common/token_io.h"
+
 namespace root_report {
 
 int read_int() {
   int x;
-  if (!(std::cin >> x)) {
+  if (!token_io::read_stdin(x)) {
     std::cerr << "root_report: the input ends, or holds a token that is not a "
                  "32-bit integer, before the last record\n";
     std::exit(1);

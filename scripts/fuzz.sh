@@ -52,6 +52,7 @@ targets=(
   "circle_seek circle 4096"
   "queue_rows_script queue_script 4096"
   "region_split_tree numbers 4096"
+  "token_io tokens 4096"
 )
 
 rm -rf "$build/findings" "$build/logs"
