@@ -61,15 +61,22 @@ std::string folder_under(const task_manifest& task, const task_outcome& outcome,
   return folder_of(verdict::OK);
 }
 
-std::optional<std::size_t> margin_test(const task_manifest& task, const task_outcome& outcome,
-                                       std::size_t p) {
-  if (submission_folder(task, p) != folder_of(verdict::TL)) return std::nullopt;
-  std::optional<std::size_t> best;
-  for (std::size_t i = 0; i < outcome.tests.size(); ++i) {
-    const bool timed_out = skipped(task, i, p) || outcome.runs[i][p].v == verdict::TL;
-    if (timed_out && (!best || outcome.tests[i].size >= outcome.tests[*best].size)) best = i;
+std::vector<std::size_t> margin_tests(const task_manifest& task, const task_outcome& outcome,
+                                      std::size_t p) {
+  std::vector<std::size_t> timed_out, skips;
+  if (submission_folder(task, p) != folder_of(verdict::TL)) return timed_out;
+  for (std::size_t i : judge_order(task)) {
+    if (skipped(task, i, p)) {
+      skips.push_back(i);
+    } else if (outcome.runs[i][p].v == verdict::TL) {
+      timed_out.push_back(i);
+    }
   }
-  return best;
+  return timed_out.empty() ? skips : timed_out;
+}
+
+bool margin_decided(const run_result& r, const judge_limit& limit) {
+  return r.v != verdict::OK || r.cpu_seconds > limit.margin;
 }
 
 std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome,
@@ -92,9 +99,10 @@ std::vector<std::string> limit_failures(const task_manifest& task, const task_ou
     if (!r) {
       failures.push_back(label + ": in submissions/" + folder + "/, but no run of it timed out");
     } else if (r->v != verdict::TL && !(r->cpu_seconds > limit.margin)) {
-      failures.push_back(label + ": in submissions/" + folder + "/, but it ends after " +
-                         seconds(r->cpu_seconds) + " of CPU, within the margin of " +
-                         seconds(limit.margin) + " that judges run it to");
+      const std::string how = r->v == verdict::OK ? "ends" : "gets " + std::string(verdict_name(r->v));
+      failures.push_back(label + ": in submissions/" + folder + "/, but on the tests where it timed out it " +
+                         how + " within the margin of " + seconds(limit.margin) +
+                         " that judges run it to (" + seconds(r->cpu_seconds) + " of CPU on the last)");
     }
   }
   return failures;

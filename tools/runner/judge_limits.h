@@ -44,14 +44,20 @@ judge_limit derive_limit(const task_manifest& task, const task_outcome& outcome)
 std::string folder_under(const task_manifest& task, const task_outcome& outcome, std::size_t p,
                          double seconds);
 
-// For a submission of time_limit_exceeded/: the test to run it on up to the
-// margin, the largest one where it timed out or was skipped; nullopt for the
-// others and for one that never timed out.
-std::optional<std::size_t> margin_test(const task_manifest& task, const task_outcome& outcome,
-                                       std::size_t p);
+// For a submission of time_limit_exceeded/: the tests to run it on up to the
+// margin, in judge order, until one takes it past the margin or fails
+// otherwise, as a judge running with the margin as its limit meets them:
+// those where it timed out, or when there are none, those it skipped. Empty
+// for the other submissions.
+std::vector<std::size_t> margin_tests(const task_manifest& task, const task_outcome& outcome,
+                                      std::size_t p);
+
+// True when the margin run `r` decides: past the margin, or failed.
+bool margin_decided(const run_result& r, const judge_limit& limit);
 
 // One paragraph per submission outside its folder under the manifest's limit
-// or the derived one, and per time-out that did not pass the margin.
+// or the derived one, and per time-out whose last margin run did not pass
+// the margin.
 std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome,
                                         const judge_limit& limit);
 

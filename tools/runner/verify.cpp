@@ -293,20 +293,23 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
       out.runs[i][p] = run_one(task, c, out.tests[i], p, s);
     }
   }
-  // Time-outs once more, up to the margin that judges hold them to, on the
-  // largest test where each timed out: the runs so far stopped at the limit.
+  // Time-outs once more, up to the margin that judges hold them to: the runs
+  // so far stopped at the limit.
   const judge_limit limit = derive_limit(task, out);
-  std::vector<std::pair<std::size_t, std::size_t>> margin_todo;
+  std::vector<std::size_t> timing_out;
   for (std::size_t p = 0; p < n_programs; ++p) {
-    if (const std::optional<std::size_t> i = margin_test(task, out, p)) margin_todo.push_back({*i, p});
+    if (!margin_tests(task, out, p).empty()) timing_out.push_back(p);
   }
   out.margin_runs.assign(n_programs, std::nullopt);
   task_manifest longer = task;
   longer.time_limit = limit.margin * 1.05 + 0.05;
-  parallel_for(margin_todo.size(), s.jobs, [&](std::size_t k) {
-    auto [i, p] = margin_todo[k];
+  parallel_for(timing_out.size(), s.jobs, [&](std::size_t k) {
+    const std::size_t p = timing_out[k];
     report("running " + task.programs[p].label + " to the margin");
-    out.margin_runs[p] = run_one(longer, c, out.tests[i], p, s);
+    for (std::size_t i : margin_tests(task, out, p)) {
+      out.margin_runs[p] = run_one(longer, c, out.tests[i], p, s);
+      if (margin_decided(*out.margin_runs[p], limit)) break;
+    }
   });
   return out;
 }
