@@ -282,6 +282,30 @@ TEST_F(Runner, WrongSolutionsMustFailAsDeclared) {
   }
 }
 
+// The limits that judges apply: the manifest's, and the one a judge derives
+// from the slowest accepted run (time_multiplier, rounded to whole seconds);
+// a time-out must also run past the margin (here the derived 1 s plus one).
+TEST_F(Runner, SubmissionsMustHoldTheirFolderUnderEveryJudgesLimit) {
+  const std::string tests = "test sequence_gen -n 5 -shape random -max 9 1\n";
+  struct Case { std::string lines; int exit_code; std::string message; };
+  const std::vector<Case> cases = {
+      {std::string(kMexHeader) + "program mex_scan\nwrong TL standin_spin\n", 0,
+       "mex_scan: time limit 0.5 s; a judge deriving it from this run: "},
+      {std::string(kMexHeader) + "program mex_scan\nwrong TL standin_slow 1.2 mex_scan\n", 1,
+       "standin_slow 1.2 mex_scan: in submissions/time_limit_exceeded/, but on the tests where it "
+       "timed out it ends within the margin of 2 s"},
+      {std::string(kRoomyMexHeader) + "time_multiplier 1\nprogram standin_slow 1.2 mex_scan\n", 1,
+       "standin_slow 1.2 mex_scan: in submissions/accepted/, but a judge with a time limit of 1 s makes "
+       "it time_limit_exceeded"},
+  };
+  for (const Case& c : cases) {
+    manifest("mex_scan", c.lines + tests);
+    const run_result r = runner({});
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.lines << r.out << r.err;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.message << "\n" << r.out;
+  }
+}
+
 TEST_F(Runner, TheRegionCheckHoldsOutputsToTheFamilyAndTheModelsCount) {
   // On this star the centre's children of one colour stand in several runs:
   // joining them all gives fewer groups than the family allows; every region

@@ -17,7 +17,8 @@
 // them; the compile of the joined file is what finds a clash
 // (tests/package_test.cpp builds every package's files).
 //
-// Linear in the size of the sources. Tested by tests/package_test.cpp.
+// Linear in the size of the sources. Tested by tests/joined_source_test.cpp
+// and tests/package_test.cpp, which compiles every package's joined files.
 #pragma once
 
 #include <filesystem>

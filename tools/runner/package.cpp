@@ -1,12 +1,8 @@
 // Judge packages; see package.h.
 #include "package.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -18,10 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace runner {
-
-namespace {
-
-}  // namespace
 
 std::vector<std::size_t> judge_order(const task_manifest& task) {
   std::vector<std::size_t> order;
@@ -92,7 +84,6 @@ std::string problem_yaml(const task_manifest& task, const std::string& name, con
     << "  time_safety_margin: " << number_text(task.time_safety_margin) << "\n";
   return y.str();
 }
-
 
 }  // namespace
 
