@@ -3,11 +3,16 @@
 // Nothing here knows a task: the check (check.h) decides answers, the
 // expectations (expectations.h) decide what a verdict means for the run.
 //
-// Runs go in parallel on `jobs` threads; a run that ends within 20 % of the
-// time limit, or past it, is run again alone afterwards, and that run counts.
+// Runs go in parallel on `jobs` threads; a run whose verdict a run alone
+// might change (CPU time within 20 % of the limit, or stopped by the wall
+// clock while computing) is run again alone afterwards, and that run counts.
 // CPU time (user + system, from the kernel's accounting of the finished
 // child) decides TL; real time past twice the limit and a second kills a
-// program that sleeps or waits. Peak resident memory decides ML.
+// program that sleeps or waits. Peak resident memory decides ML, and a
+// program is stopped as soon as it passes the memory limit or writes past
+// the output limit (OLE); an allocation refused under the address-space
+// ceiling is ML too (process.h: memory_refused). Outputs are judged from
+// their files, never held whole in memory.
 //
 // Tested by tests/runner_test.cpp (every verdict on purpose) and by the main
 // job on the whole problem set.
