@@ -54,6 +54,7 @@ class Runner : public ::testing::Test {
     dir_ = pattern;
     tasks_ = dir_ / "tasks";
     report_ = dir_ / "report";
+    cache_ = dir_ / "cache";
     fs::create_directories(tasks_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -65,12 +66,12 @@ class Runner : public ::testing::Test {
 
   run_result runner(std::vector<std::string> args) {
     std::vector<std::string> all = {"--tasks", tasks_.string(), "--report", report_.string(),
-                                    "--jobs", "2"};
+                                    "--cache", cache_.string(), "--jobs", "2"};
     all.insert(all.end(), args.begin(), args.end());
     return run_program(program_path("runner"), all);
   }
 
-  fs::path dir_, tasks_, report_;
+  fs::path dir_, tasks_, report_, cache_;
 };
 
 const char* kMexHeader = "time_limit 0.5\nmemory_limit 64\nformat sequence\n";
@@ -501,6 +502,53 @@ TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
   r = runner({"--bin", bin.string(), "--check-deterministic"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.err.find("mex_scan/01: the generator is not deterministic"), std::string::npos) << r.err;
+}
+
+// The one file of a cache kind (tests, answers) after a run of one test.
+fs::path only_entry(const fs::path& dir) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  EXPECT_EQ(files.size(), 1u) << dir;
+  return files.empty() ? dir / "none" : files[0];
+}
+
+// A second run takes its test and its answer from the cache, made by nobody:
+// a cached answer changed by hand decides the verdict, a cached test changed
+// by hand is the test; --no-cache makes both afresh, and
+// --check-deterministic holds the cached test to the generator.
+TEST_F(Runner, ReRunsTakeTestsAndAnswersFromTheCache) {
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 5 -shape small 1\n");
+  const fs::path exported = dir_ / "export";
+  run_result r = runner({"--export", exported.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::string test = slurp_file(exported / "mex_scan" / "01");
+  const fs::path cached_test = only_entry(cache_ / "tests"), cached_answer = only_entry(cache_ / "answers");
+  EXPECT_EQ(slurp_file(cached_test), test);
+  EXPECT_EQ(slurp_file(cached_answer), slurp_file(exported / "mex_scan" / "01.a"));
+
+  std::ofstream(cached_answer) << "999\n";
+  r = runner({});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan/01 mex_scan: WA, expected OK: line 1: expected \"999\""), std::string::npos)
+      << r.out;
+
+  const std::string other = "1\n7\n";
+  std::ofstream(cached_test) << other;
+  r = runner({"--export", exported.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(slurp_file(exported / "mex_scan" / "01"), other);
+  EXPECT_EQ(slurp_file(exported / "mex_scan" / "01.a"), "1\n");  // its own answer, made now
+
+  r = runner({"--no-cache", "--export", exported.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(slurp_file(exported / "mex_scan" / "01"), test);
+
+  r = runner({"--check-deterministic"});
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find("mex_scan/01: the generator is not deterministic, this run differs from the "
+                       "cached test at line 1"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(Runner, BrokenManifestsStopTheRun) {

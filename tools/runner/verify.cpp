@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "cache.h"
 #include "expectations.h"
 #include "interact.h"
 #include "test_formats.h"
@@ -189,25 +190,36 @@ bool near_the_limit(const task_manifest& task, const run_result& r) {
   return r.v == verdict::TL && cpu < 0.8 * limit && cpu >= 0.25 * r.wall_seconds;
 }
 
-// Validates the test already written to `input` and writes its answer.
+// Validates the test already written to `input` and writes its answer,
+// both skipped when the cache holds the answer (cache.h).
 test_case finish_test(const task_manifest& task, const check& c, const std::string& text,
-                      const std::string& name, const std::string& regenerate, const fs::path& input) {
+                      const std::string& name, const std::string& regenerate, const fs::path& input,
+                      const fs::path& cache) {
   test_case t;
   t.name = name;
   t.regenerate = regenerate;
   t.input = input;
   t.answer = input.string() + ".a";
+  const std::string key =
+      cache.empty() ? "" : cache_key({file_hash("/proc/self/exe"), task.name, text});
+  if (std::optional<std::string> answer = cache_get(cache, "answers", key)) {
+    write_file(t.answer, *answer);
+    return t;
+  }
   try {
     validate_test(task.format, text);
   } catch (const std::exception& e) {
     throw std::runtime_error(name + ": not a valid test: " + e.what() + "\n  regenerate: " + regenerate);
   }
+  std::string answer;
   try {
-    write_file(t.answer, c.answer(text));
+    answer = c.answer(text);
   } catch (const std::exception& e) {
     throw std::runtime_error(name + ": no reference answer: " + e.what() + "\n  regenerate: " +
                              regenerate);
   }
+  write_file(t.answer, answer);
+  cache_put(cache, "answers", key, answer);
   return t;
 }
 
@@ -221,7 +233,7 @@ test_case make_test_from_text(const task_manifest& task, const check& c, const s
                               const std::string& name, const std::string& regenerate,
                               const fs::path& input) {
   write_file(input, text);
-  return finish_test(task, c, text, name, regenerate, input);
+  return finish_test(task, c, text, name, regenerate, input, {});
 }
 
 test_case make_test(const task_manifest& task, const check& c,
@@ -237,17 +249,36 @@ test_case make_test(const task_manifest& task, const check& c,
     }
     return slurp(to);
   };
-  const std::string text = generate(input);
+  std::string key;
+  try {
+    if (!s.cache.empty()) {
+      std::vector<std::string> key_parts = {file_hash(cmd.path)};
+      key_parts.insert(key_parts.end(), cmd.args.begin(), cmd.args.end());
+      key = cache_key(key_parts);
+    }
+  } catch (const std::runtime_error&) {
+    // No generator to hash: the run below fails and says why.
+  }
+  const std::optional<std::string> cached = cache_get(s.cache, "tests", key);
+  std::string text;
+  if (cached) {
+    text = *cached;
+    write_file(input, text);
+  } else {
+    text = generate(input);
+  }
   if (s.check_deterministic) {
     const fs::path again = input.string() + ".again";
     const std::string second = generate(again);
     fs::remove(again);
     if (std::optional<std::string> d = first_difference(text, second)) {
-      throw std::runtime_error(name + ": the generator is not deterministic, the second run " +
-                               "differs at " + *d + "\n  regenerate: " + regenerate);
+      throw std::runtime_error(name + ": the generator is not deterministic, " +
+                               (cached ? "this run differs from the cached test at " : "the second run differs at ") +
+                               *d + "\n  regenerate: " + regenerate);
     }
   }
-  test_case t = finish_test(task, c, text, name, regenerate, input);
+  if (!cached) cache_put(s.cache, "tests", key, text);
+  test_case t = finish_test(task, c, text, name, regenerate, input, s.cache);
   t.size = size_of(generator);
   return t;
 }

@@ -32,7 +32,8 @@ namespace runner {
 struct settings {
   std::filesystem::path bin;   // programs, generators, checker and judge
   int jobs = 1;
-  bool check_deterministic = false;  // generate every test twice and compare
+  bool check_deterministic = false;  // generate every test once more and compare
+  std::filesystem::path cache;       // tests and answers kept (cache.h); empty: none
 };
 
 struct run_result {
@@ -53,9 +54,12 @@ command resolve(const std::vector<std::string>& words, const std::filesystem::pa
 
 // Writes the test that `generator` prints to `input`, validates it against
 // the task's format and writes the check's answer beside it (`input` with
-// ".a" appended). Throws std::runtime_error, naming the test and the line
-// that regenerates it, when the generator fails, the test is invalid, the
-// check cannot answer it or (check_deterministic) a second run differs.
+// ".a" appended). With a cache, a test and an answer made before are taken
+// from it instead (cache.h); check_deterministic then runs the generator
+// once and compares with the cached test, or twice when there is none.
+// Throws std::runtime_error, naming the test and the line that regenerates
+// it, when the generator fails, the test is invalid, the check cannot answer
+// it or (check_deterministic) a second run differs.
 test_case make_test(const task_manifest& task, const check& c,
                     const std::vector<std::string>& generator, const std::string& name,
                     const std::filesystem::path& input, const settings& s);
