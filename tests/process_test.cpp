@@ -349,6 +349,15 @@ TEST(Limits, MemoryOutputAndStandardError) {
     EXPECT_EQ(i.program.exit_code, 0);
     EXPECT_EQ(i.report.verdict, "accepted");
   }
+  {
+    SCOPED_TRACE("a judge that accepts and ends first takes nothing of the program with it");
+    const interaction i = interact({"/bin/sh", {"-c", "echo answer; sleep 0.5; exit 7"}},
+                                   {"/bin/sh", {"-c", "read x; exit 42"}}, 60,
+                                   verdict_channel::exit_status, {.output_mib = 1});
+    EXPECT_EQ(i.report.verdict, "accepted");
+    EXPECT_EQ(i.program.signal, 0);
+    EXPECT_EQ(i.program.exit_code, 7);
+  }
 }
 
 // Whatever a program forks ends with the run: children in its group, and

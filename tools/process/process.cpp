@@ -285,10 +285,11 @@ void watch(keeper_state& k) {
   }
 }
 
-// After the program's end: kills what it left, the group first, then the
-// keeper's adopted children round after round, and reaps them.
+// After the program's end: kills what it left, the keeper's adopted children
+// round after round, and reaps them. Not by the program's group: another
+// run's program may have joined it (an interactive program joins its
+// judge's), and it is not this run's to end.
 void clear_tree(const keeper_state& k) {
-  if (k.leads_group) kill(-k.pid, SIGKILL);  // the unreaped program holds the group's id
   pid_t left[1024];
   for (;;) {
     const int n = children_of(getpid(), left, 1024);

@@ -43,10 +43,11 @@
 // starts stays below the keeper: a process whose parent dies is adopted by
 // the nearest subreaper above it, so neither a new session, a new group nor
 // a dead parent takes it out of the keeper's tree. When the program ends (by
-// exit, a limit or a kill) the keeper first kills the program's group when
-// the program leads one, then kills and reaps its own children, the orphans,
-// round after round until none is left: their pids are the keeper's unreaped
-// children, so no pid can have gone to another process in between. A keeper
+// exit, a limit or a kill) the keeper kills and reaps its own children, the
+// orphans, round after round until none is left: their pids are the keeper's
+// unreaped children, so no pid can have gone to another process in between.
+// (Not the program's group: a process of another run may have joined it, as
+// an interactive program joins its judge's.) A keeper
 // per run, rather than the spawner as the one subreaper, is what makes an
 // orphan known to be this run's when runs go in parallel. The keeper also
 // - watches the run every 10 ms while the program lives: the resident size
