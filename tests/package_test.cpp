@@ -174,14 +174,16 @@ class package_test : public testing::TestWithParam<std::string> {
       command judge{output_validator, {in.string(), ans.string(), feedback.string()}};
       judge.args.insert(judge.args.end(), p_.validator_flags.begin(), p_.validator_flags.end());
       const interaction i =
-          interact({program, {}}, judge, 2 * cpu_limit + 1, verdict_channel::exit_status);
+          interact({program, {}}, judge, 2 * cpu_limit + 1, verdict_channel::exit_status,
+                   {.memory_mib = p_.memory_mib});
       end = i.program;
       killed = i.timed_out;
       judge_status = i.judge.signal == 0 ? i.judge.exit_code : -1;
       judge_err = i.judge.err;
     } else {
       const fs::path out = scratch_.path / "program.out";
-      const limited_run r = run_limited({program, {}}, in, out, cpu_limit, 2 * cpu_limit + 1);
+      const limited_run r =
+          run_limited({program, {}}, in, out, cpu_limit, 2 * cpu_limit + 1, {.memory_mib = p_.memory_mib});
       end = r.end;
       killed = r.wall_killed;
       if (end.signal == 0 && end.exit_code == 0 && end.cpu_seconds <= p_.time_limit) {

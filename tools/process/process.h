@@ -12,11 +12,12 @@
 // it has freed everything. A runner that holds tests and answers in memory
 // would see its own size in every program's peak. So no program is ever
 // forked from the caller: the first spawn (or start_spawner) forks a small
-// spawner process, and the spawner forks every child, waits for it with
-// wait4 and sends back its status and rusage. A child's peak then starts
-// at the spawner's size, the caller's size when the spawner started, a few
-// MiB when that is early: the first spawn must come before the caller grows
-// (call start_spawner first thing in main to be sure).
+// spawner process, and the spawner starts every child (through a keeper,
+// below, which waits for it with wait4) and sends back its status and
+// rusage. A child's peak then starts at the spawner's size, the caller's
+// size when the spawner started, a few MiB when that is early: the first
+// spawn must come before the caller grows (call start_spawner first thing in
+// main to be sure).
 //
 // How they talk: a Unix seqpacket socket. Each spawn sends one message (the
 // options, path and arguments, and the descriptors for standard input,
