@@ -243,14 +243,18 @@ class package_test : public testing::TestWithParam<std::string> {
     if (p_.validation == "custom interactive") {
       command judge{output_validator, {in.string(), ans.string(), feedback.string()}};
       judge.args.insert(judge.args.end(), p_.validator_flags.begin(), p_.validator_flags.end());
-      const interaction i = interact({program, {}}, judge, 2 * cap + 1, verdict_channel::exit_status);
+      const interaction i =
+          interact({program, {}}, judge, 2 * cap + 1, verdict_channel::exit_status,
+                   {.memory_mib = p_.memory_mib, .output_mib = p_.output_mib});
       end = i.program;
       killed = i.timed_out;
       judge_status = i.judge.signal == 0 ? i.judge.exit_code : -1;
       judge_err = i.judge.err;
     } else {
       const fs::path out = scratch_.path / "program.out";
-      const limited_run r = run_limited({program, {}}, in, out, cap, 2 * cap + 1);
+      const limited_run r =
+          run_limited({program, {}}, in, out, cap, 2 * cap + 1,
+                      {.memory_mib = p_.memory_mib, .output_mib = p_.output_mib});
       end = r.end;
       killed = r.wall_killed;
       if (end.signal == 0 && end.exit_code == 0 && !killed &&

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include "interact.h"
 #include "process.h"
 #include "support/process.h"
 
@@ -98,6 +99,8 @@ TEST(Spawn, HowRunsEnd) {
       {"signals", {"/bin/grep", {"-E", "^Sig(Blk|Ign)", "/proc/self/status"}}, "", 5, 0, 0,
        "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n", ""},
       {"CPU limit kill", {"/bin/sh", {"-c", "while :; do :; done"}}, "", 0.2, -1, SIGXCPU, "", ""},
+      // Every program's stack as judges give it.
+      {"unlimited stack", {"/bin/sh", {"-c", "ulimit -s"}}, "", 5, 0, 0, "unlimited\n", ""},
   };
   temp_dir dir("process_test");
   for (const Case& c : cases) {
@@ -263,6 +266,126 @@ TEST(Spawn, ManyThreadsAtOnce) {
   }
   for (std::thread& t : pool) t.join();
   for (int t = 0; t < threads; ++t) EXPECT_EQ(wrong[t], "") << "thread " << t;
+}
+
+// A pid that still names a process of `program` (a pid taken since by
+// another program does not count).
+bool still_running(pid_t pid, const std::string& program) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return cmdline.find(program) != std::string::npos;
+}
+
+// The limits as the keeper holds them, on the hostile stand-ins: each is
+// stopped (or refused) and says so, within the bounds the limits set.
+TEST(Limits, MemoryOutputAndStandardError) {
+  temp_dir dir("process_test");
+  const fs::path out = dir.path / "out";
+  {
+    SCOPED_TRACE("a hog touching 3 GiB, 64 MiB allowed");
+    const limited_run r = run_limited({program_path("standin_hog"), {}}, "/dev/null", out, 20, 60,
+                                      {.memory_mib = 64});
+    EXPECT_EQ(r.end.stopped, stop_reason::memory) << r.end.err;
+    EXPECT_EQ(r.end.signal, SIGKILL);
+    // Stopped by the watchdog within its ceiling, long before 3 GiB.
+    EXPECT_GT(r.end.peak_kib, 64 * mib);
+    EXPECT_LE(r.end.peak_kib, (64 + memory_ceiling_room_mib) * mib);
+    EXPECT_EQ(slurp(out), "");
+  }
+  {
+    SCOPED_TRACE("3 GiB asked for at once, 64 MiB allowed");
+    const limited_run r = run_limited({program_path("standin_hog"), {"once"}}, "/dev/null", out, 20,
+                                      60, {.memory_mib = 64});
+#if defined(__SANITIZE_ADDRESS__)
+    // No ceiling under the sanitizers: the watchdog stops it as it touches.
+    EXPECT_EQ(r.end.stopped, stop_reason::memory) << r.end.err;
+#else
+    EXPECT_EQ(r.end.stopped, stop_reason::none);
+    EXPECT_TRUE(memory_refused(r.end)) << r.end.signal << " " << r.end.err;
+    EXPECT_LT(r.end.peak_kib, 64 * mib);
+#endif
+  }
+  {
+    SCOPED_TRACE("an output flood of 1 GiB to a file, 1 MiB allowed");
+    const limited_run r = run_limited({program_path("standin_flood"), {}}, "/dev/null", out, 20, 60,
+                                      {.output_mib = 1});
+    EXPECT_EQ(r.end.stopped, stop_reason::output);
+    EXPECT_EQ(r.end.signal, SIGXFSZ);
+    // One byte past the limit is what tells that the limit was passed.
+    EXPECT_EQ(fs::file_size(out), (std::uintmax_t{1} << 20) + 1);
+  }
+  {
+    SCOPED_TRACE("exactly the limit is within it");
+    const limited_run r = run_limited({"/bin/sh", {"-c", "head -c 1048576 /dev/zero"}}, "/dev/null",
+                                      out, 20, 60, {.output_mib = 1});
+    EXPECT_EQ(r.end.stopped, stop_reason::none);
+    EXPECT_EQ(r.end.exit_code, 0);
+  }
+  {
+    SCOPED_TRACE("64 MiB to standard error, then the answer");
+    const limited_run r =
+        run_limited({program_path("standin_err_flood"), {}}, "/dev/null", out, 20, 60, {});
+    EXPECT_EQ(r.end.exit_code, 0);
+    EXPECT_EQ(r.end.stopped, stop_reason::none);
+    EXPECT_EQ(slurp(out), "0\n");
+    EXPECT_EQ(r.end.err, std::string(err_kept_bytes, 'e'));
+  }
+  {
+    SCOPED_TRACE("a flood through the pipe of an interactive run, 1 MiB allowed");
+    const interaction i = interact({program_path("standin_flood"), {}},
+                                   {"/bin/sh", {"-c", "cat > /dev/null; exit 42"}}, 60,
+                                   verdict_channel::exit_status, {.output_mib = 1});
+    EXPECT_EQ(i.program.stopped, stop_reason::output);
+    EXPECT_EQ(i.program.signal, SIGKILL);
+    EXPECT_FALSE(i.timed_out);
+  }
+  {
+    SCOPED_TRACE("a dialogue within the limit passes through whole");
+    const interaction i =
+        interact({"/bin/sh", {"-c", "head -c 100000 /dev/zero; echo"}},
+                 {"/bin/sh", {"-c", "test \"$(wc -c)\" = 100001 && exit 42; exit 43"}}, 60,
+                 verdict_channel::exit_status, {.output_mib = 1});
+    EXPECT_EQ(i.program.stopped, stop_reason::none);
+    EXPECT_EQ(i.program.exit_code, 0);
+    EXPECT_EQ(i.report.verdict, "accepted");
+  }
+  {
+    SCOPED_TRACE("a judge that accepts and ends first takes nothing of the program with it");
+    const interaction i = interact({"/bin/sh", {"-c", "echo answer; sleep 0.5; exit 7"}},
+                                   {"/bin/sh", {"-c", "read x; exit 42"}}, 60,
+                                   verdict_channel::exit_status, {.output_mib = 1});
+    EXPECT_EQ(i.report.verdict, "accepted");
+    EXPECT_EQ(i.program.signal, 0);
+    EXPECT_EQ(i.program.exit_code, 7);
+  }
+}
+
+// Whatever a program forks ends with the run: children in its group, and
+// grandchildren in a session of their own whose parent has gone.
+TEST(Limits, NoProcessOutlivesItsRun) {
+  temp_dir dir("process_test");
+  // A child and its grandchild are alive together for a moment: fewer of
+  // them, so the run stays within max_processes.
+  for (const auto& [mode, n] : {std::pair{"group", 50}, std::pair{"session", 25}}) {
+    SCOPED_TRACE(mode);
+    const fs::path pids = dir.path / (std::string(mode) + ".pids");
+    const limited_run r =
+        run_limited({program_path("standin_forks"), {std::to_string(n), pids.string(), mode}},
+                    "/dev/null", dir.path / "out", 20, 60);
+    EXPECT_EQ(r.end.exit_code, 0) << r.end.err << static_cast<int>(r.end.stopped);
+    EXPECT_EQ(slurp(dir.path / "out"), "0\n");
+    std::istringstream list(slurp(pids));
+    int count = 0, left = 0;
+    for (pid_t pid; list >> pid; ++count) left += still_running(pid, "standin_forks");
+    EXPECT_EQ(count, n);
+    EXPECT_EQ(left, 0) << "processes outlived their run";
+  }
+  // Past max_processes at once the run is stopped, and its processes go.
+  const limited_run r = run_limited(
+      {"/bin/sh", {"-c", "i=0; while [ $i -lt 100 ]; do sleep 300 & i=$((i+1)); done; wait"}},
+      "/dev/null", dir.path / "out", 20, 60);
+  EXPECT_EQ(r.end.stopped, stop_reason::processes);
+  EXPECT_FALSE(r.wall_killed);
 }
 
 // Parent pids of every process, from /proc/PID/stat.

@@ -54,6 +54,7 @@ class Runner : public ::testing::Test {
     dir_ = pattern;
     tasks_ = dir_ / "tasks";
     report_ = dir_ / "report";
+    cache_ = dir_ / "cache";
     fs::create_directories(tasks_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -65,18 +66,50 @@ class Runner : public ::testing::Test {
 
   run_result runner(std::vector<std::string> args) {
     std::vector<std::string> all = {"--tasks", tasks_.string(), "--report", report_.string(),
-                                    "--jobs", "2"};
+                                    "--cache", cache_.string(), "--jobs", "2"};
     all.insert(all.end(), args.begin(), args.end());
     return run_program(program_path("runner"), all);
   }
 
-  fs::path dir_, tasks_, report_;
+  fs::path dir_, tasks_, report_, cache_;
 };
 
 const char* kMexHeader = "time_limit 0.5\nmemory_limit 64\nformat sequence\n";
 const char* kRoomyMexHeader = "time_limit 5\nmemory_limit 64\nformat sequence\n";
 const char* kCircleHeader =
     "time_limit 0.5\nmemory_limit 64\nformat circle\njudge circle_judge --limit=400\n";
+// An interactive task whose judge only listens, so that a program can
+// write as much as it likes before anyone decides.
+const char* kSinkHeader =
+    "time_limit 0.5\nmemory_limit 64\noutput_limit 1\nformat circle\njudge standin_sink\n";
+
+// The runner's own peak, whatever a program writes: its tests and answers
+// are small here, and no output is held whole. The sanitizers' shadow
+// memory takes its share in that build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kRunnerPeakKib = 256 * 1024;
+#else
+constexpr long kRunnerPeakKib = 64 * 1024;
+#endif
+
+// One run's CPU time and peak memory from a task report's table of runs:
+// the row of test `number`, "| 01 | `generator` | VERDICT 0.12 s 3.4 MiB |".
+struct run_stats {
+  double cpu_seconds = -1, peak_mib = -1;
+};
+run_stats reported_run(const std::string& report, const std::string& number) {
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| " + number + " |", 0) != 0) continue;
+    std::istringstream words(line.substr(line.rfind('`') + 1));
+    std::string bar, verdict, s, mib_word;
+    run_stats r;
+    words >> bar >> verdict >> r.cpu_seconds >> s >> r.peak_mib >> mib_word;
+    if (s == "s" && mib_word == "MiB") return r;
+  }
+  ADD_FAILURE() << "no run of test " << number << " in\n" << report;
+  return {};
+}
 
 TEST_F(Runner, RealProgramsPassATinySet) {
   manifest("root_report",
@@ -206,14 +239,20 @@ TEST_F(Runner, EveryVerdictOnPurposeAndExpectationsHoldBothWays) {
       {"standin_exit", kMexHeader, "RE", {"exit status 3"}},
       {"standin_sleep", kMexHeader, "TL", {"of real time"}},
       {"standin_spin", kMexHeader, "TL", {"of CPU", "of real time"}},
-      // Touching 200 MiB takes this machine most of a second in page faults.
-      {"standin_hog", kRoomyMexHeader, "ML", {"MiB at the peak"}},
+      // Stopped by the watchdog as it passes 64 MiB; on a machine so busy
+      // that the watchdog does not look in time, refused at the ceiling.
+      {"standin_hog", kRoomyMexHeader, "ML",
+       {"stopped past the memory limit of 64 MiB", "an allocation was refused"}},
+      {"standin_flood", std::string(kMexHeader) + "output_limit 1\n", "OLE",
+       {"stopped past the output limit of 1 MiB"}},
+      {"standin_closes_stdout", kMexHeader, "TL", {"of CPU", "of real time"}},
+      {"standin_flood", kSinkHeader, "OLE", {"stopped past the output limit of 1 MiB"}},
       {"standin_silent_asker", kCircleHeader, "TL", {"of real time"}},
       {"standin_chatty_asker", kCircleHeader, "PE", {"queries"}},
       {"standin_bad_line", kCircleHeader, "PE", {"hello"}},
   };
   for (const Case& c : cases) {
-    const bool circle = c.header == kCircleHeader;
+    const bool circle = c.header.find("format circle") != std::string::npos;
     const std::string task = circle ? "circle_seek" : "mex_scan";
     const std::string test = circle ? "test circle_gen -n 1 -shape deep 1\n"
                                     : "test sequence_gen -n 1 -shape equal -max 0 1\n";
@@ -226,11 +265,44 @@ TEST_F(Runner, EveryVerdictOnPurposeAndExpectationsHoldBothWays) {
     for (const std::string& d : c.details) explained = explained || r.out.find(d) != std::string::npos;
     EXPECT_TRUE(explained) << c.details[0] << "\n" << r.out;
     EXPECT_NE(r.out.find("  regenerate: "), std::string::npos) << r.out;
+    // Whatever the program wrote, the runner held little of it.
+    EXPECT_LT(r.peak_kib, kRunnerPeakKib) << c.program;
+    if (c.verdict == "ML" || c.verdict == "OLE") {
+      // Stopped at the limit it passed: its time and memory, as the report
+      // has them, within the limits' bounds.
+      const run_stats stats = reported_run(slurp_file(report_ / (task + ".md")), "01");
+      EXPECT_LT(stats.cpu_seconds, 5) << c.program;
+      EXPECT_LT(stats.peak_mib, 64 + 512) << c.program;
+    }
 
     manifest(task, c.header + "program " + c.program + "\n" + test + "expect " + c.program + " " +
                        c.verdict + "\n");
     r = runner({});
     EXPECT_EQ(r.exit_code, 0) << c.program << "\n" << r.out << r.err;
+  }
+}
+
+// A standard-error flood with the right answer is OK, and costs the runner
+// nothing; a program that forks and exits gets its verdict, and nothing it
+// started, in its group or out of it, outlives the run.
+TEST_F(Runner, FloodsAndForksGetTheirVerdictAndLeaveNothing) {
+  const fs::path pids = dir_ / "pids";
+  manifest("mex_scan", std::string(kMexHeader) + "program standin_err_flood\nprogram standin_forks 50 " +
+                           pids.string() + "\nprogram standin_forks 25 " + pids.string() +
+                           ".session session\ntest sequence_gen -n 1 -shape equal -max 0 1\n");
+  const run_result r = runner({});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("every run got its expected verdict"), std::string::npos) << r.out;
+  EXPECT_LT(r.peak_kib, kRunnerPeakKib);
+  for (const std::string& file : {pids.string(), pids.string() + ".session"}) {
+    std::istringstream list(slurp_file(file));
+    int count = 0, left = 0;
+    for (int pid; list >> pid; ++count) {
+      const std::string cmdline = slurp_file("/proc/" + std::to_string(pid) + "/cmdline");
+      left += cmdline.find("standin_forks") != std::string::npos;
+    }
+    EXPECT_GE(count, 25) << file;
+    EXPECT_EQ(left, 0) << file << ": processes outlived the run";
   }
 }
 
@@ -454,6 +526,53 @@ TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
   r = runner({"--bin", bin.string(), "--check-deterministic"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.err.find("mex_scan/01: the generator is not deterministic"), std::string::npos) << r.err;
+}
+
+// The one file of a cache kind (tests, answers) after a run of one test.
+fs::path only_entry(const fs::path& dir) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  EXPECT_EQ(files.size(), 1u) << dir;
+  return files.empty() ? dir / "none" : files[0];
+}
+
+// A second run takes its test and its answer from the cache, made by nobody:
+// a cached answer changed by hand decides the verdict, a cached test changed
+// by hand is the test; --no-cache makes both afresh, and
+// --check-deterministic holds the cached test to the generator.
+TEST_F(Runner, ReRunsTakeTestsAndAnswersFromTheCache) {
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 5 -shape small 1\n");
+  const fs::path exported = dir_ / "export";
+  run_result r = runner({"--export", exported.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::string test = slurp_file(exported / "mex_scan" / "01");
+  const fs::path cached_test = only_entry(cache_ / "tests"), cached_answer = only_entry(cache_ / "answers");
+  EXPECT_EQ(slurp_file(cached_test), test);
+  EXPECT_EQ(slurp_file(cached_answer), slurp_file(exported / "mex_scan" / "01.a"));
+
+  std::ofstream(cached_answer) << "999\n";
+  r = runner({});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan/01 mex_scan: WA, expected OK: line 1: expected \"999\""), std::string::npos)
+      << r.out;
+
+  const std::string other = "1\n7\n";
+  std::ofstream(cached_test) << other;
+  r = runner({"--export", exported.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(slurp_file(exported / "mex_scan" / "01"), other);
+  EXPECT_EQ(slurp_file(exported / "mex_scan" / "01.a"), "1\n");  // its own answer, made now
+
+  r = runner({"--no-cache", "--export", exported.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(slurp_file(exported / "mex_scan" / "01"), test);
+
+  r = runner({"--check-deterministic"});
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find("mex_scan/01: the generator is not deterministic, this run differs from the "
+                       "cached test at line 1"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST_F(Runner, BrokenManifestsStopTheRun) {

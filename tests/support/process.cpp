@@ -117,7 +117,9 @@ run_result run_program(const std::string& path, const std::vector<std::string>& 
   }
   if (in_fd >= 0) close(in_fd);
   int status = 0;
-  check(waitpid(pid, &status, 0) == pid, "waitpid");
+  rusage usage{};
+  check(wait4(pid, &status, 0, &usage) == pid, "wait4");
+  result.peak_kib = usage.ru_maxrss;
   if (WIFSIGNALED(status)) {
     result.signal = WTERMSIG(status);
   } else {

@@ -12,6 +12,7 @@ struct run_result {
   std::string err;
   int exit_code = -1;  // valid when signal == 0
   int signal = 0;      // the signal that ended the child, or 0
+  long peak_kib = 0;   // its peak resident memory (and its waited-for children's)
 };
 
 struct run_options {

@@ -62,7 +62,7 @@ judge_report exit_status_report(const process_end& end) {
 }  // namespace
 
 interaction interact(const command& program, const command& judge, double time_limit_seconds,
-                     verdict_channel channel) {
+                     verdict_channel channel, const run_limits& program_limits) {
   temp_dir dir("interact");
   const std::filesystem::path result_path = dir.path / "result";
   command judge_cmd = judge;
@@ -84,7 +84,9 @@ interaction interact(const command& program, const command& judge, double time_l
     }
     try {
       prog = spawn(program, {.in = to_program.read, .out = to_judge.write,
-                             .err_path = (dir.path / "program.err").string(), .group = jud.pid});
+                             .err_path = (dir.path / "program.err").string(), .group = jud.pid,
+                             .memory_limit_mib = program_limits.memory_mib,
+                             .output_limit_mib = program_limits.output_mib});
     } catch (const std::runtime_error&) {
       rethrow_for("program");
     }

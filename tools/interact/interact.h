@@ -37,10 +37,14 @@
 // group ends them together (and anything they started), so neither gets to
 // react to the other's end first.
 //
+// Limits: the program runs under `program_limits` (process.h: resident
+// memory, and the bytes it writes to the judge, counted as they pass), and
+// is stopped past either; the judge, trusted, under none but the time limit.
+//
 // Signals: the judge starts with SIGPIPE ignored, so a program that exits
 // early cannot kill it; the program starts with the default action, as under a
 // contest judge. The runner itself never writes to either pipe. Both standard
-// errors are collected in full.
+// errors are kept to their first err_kept_bytes (process.h).
 //
 // Cost: two fork/execs, one poll per child exit; no copying of the dialogue.
 // Tested by tests/circle_interact_test.cpp.
@@ -75,4 +79,5 @@ enum class verdict_channel { result_file, exit_status };
 // "program: " or "judge: " when that one could not be started. Nothing is
 // left running then.
 interaction interact(const command& program, const command& judge, double time_limit_seconds,
-                     verdict_channel channel = verdict_channel::result_file);
+                     verdict_channel channel = verdict_channel::result_file,
+                     const run_limits& program_limits = {});

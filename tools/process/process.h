@@ -12,11 +12,12 @@
 // it has freed everything. A runner that holds tests and answers in memory
 // would see its own size in every program's peak. So no program is ever
 // forked from the caller: the first spawn (or start_spawner) forks a small
-// spawner process, and the spawner forks every child, waits for it with
-// wait4 and sends back its status and rusage. A child's peak then starts
-// at the spawner's size, the caller's size when the spawner started, a few
-// MiB when that is early: the first spawn must come before the caller grows
-// (call start_spawner first thing in main to be sure).
+// spawner process, and the spawner starts every child (through a keeper,
+// below, which waits for it with wait4) and sends back its status and
+// rusage. A child's peak then starts at the spawner's size, the caller's
+// size when the spawner started, a few MiB when that is early: the first
+// spawn must come before the caller grows (call start_spawner first thing in
+// main to be sure).
 //
 // How they talk: a Unix seqpacket socket. Each spawn sends one message (the
 // options, path and arguments, and the descriptors for standard input,
@@ -33,17 +34,60 @@
 // group when they lead one) and exits.
 //
 // Programs start with every signal at its default action (SIGPIPE ignored
-// on request), an empty signal mask, no core dumps, in the working directory
-// and environment the caller had when the spawner started.
+// on request), an empty signal mask, no core dumps, an unlimited stack (as
+// judges give it: the memory limit bounds it), in the working directory and
+// environment the caller had when the spawner started.
 //
-// Cost: one fork/exec per child in the spawner, a few socket messages; the
+// A keeper per child: the spawner does not fork the program itself but a
+// keeper, a small process that marks itself a child subreaper
+// (PR_SET_CHILD_SUBREAPER) and forks the program. Whatever the program
+// starts stays below the keeper: a process whose parent dies is adopted by
+// the nearest subreaper above it, so neither a new session, a new group nor
+// a dead parent takes it out of the keeper's tree. When the program ends (by
+// exit, a limit or a kill) the keeper kills and reaps its own children, the
+// orphans, round after round until none is left: their pids are the keeper's
+// unreaped children, so no pid can have gone to another process in between.
+// (Not the program's group: a process of another run may have joined it, as
+// an interactive program joins its judge's.) A keeper
+// per run, rather than the spawner as the one subreaper, is what makes an
+// orphan known to be this run's when runs go in parallel. The keeper also
+// - watches the run every 10 ms while the program lives: the resident size
+//   of each of its processes (/proc/PID/statm, the same measure as the peak
+//   that wait4 reports) against the memory limit, and the number of its
+//   processes alive against max_processes; past either, it kills the program
+//   and says why (process_end::stopped);
+// - reads the program's standard error from a pipe and keeps the first
+//   err_kept_bytes in the caller's file, discarding the rest, so a flood
+//   costs neither disk nor the caller's memory;
+// - enforces the output limit: on a regular file by RLIMIT_FSIZE (the
+//   program gets SIGXFSZ one byte past the limit; a size past it counts as
+//   well, for a program that ignores the signal); on a pipe (an interactive
+//   run) by relaying the program's standard output through a pipe of its
+//   own and counting the bytes, killing the program past the limit.
+//
+// Memory is held two ways. The watchdog gives the verdict, by resident
+// memory, which is what the program uses: the 256 MiB stack that every
+// program of the set reserves (common/big_stack.cpp) is address space that
+// costs nothing until touched. An address-space ceiling (RLIMIT_AS) of the
+// limit plus memory_ceiling_room_mib protects the machine between two looks
+// of the watchdog; it leaves room for that reservation and for what the
+// runtime maps and never touches. In the sanitizer build there is no
+// ceiling (the sanitizers reserve terabytes of address space): the watchdog
+// alone holds the limit. A program whose allocation the ceiling refuses
+// dies of it as it would on a judge; memory_refused tells that death apart
+// from another crash.
+//
+// Cost: two forks and an exec per child, a few socket messages; the
 // spawner serves one request at a time but never blocks on a running child.
-// Waiting is a poll on a pidfd, no busy loop. Tested by tests/process_test.cpp,
-// and through tests/circle_interact_test.cpp and tests/runner_test.cpp.
+// Waiting is a poll on a pidfd; the keeper wakes every 10 ms while its
+// program runs, to read a few small /proc files per process of the run.
+// Tested by tests/process_test.cpp, and through tests/circle_interact_test.cpp
+// and tests/runner_test.cpp.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,13 +97,30 @@ struct command {
   std::vector<std::string> args;  // argv[1..]; argv[0] is `path`
 };
 
+// Why the keeper stopped a run before it ended on its own (header comment).
+enum class stop_reason { none, memory, output, processes };
+
+constexpr int max_processes = 64;              // a run's processes alive at once
+constexpr std::size_t err_kept_bytes = 8192;   // of standard error, the first ones
+constexpr long memory_ceiling_room_mib = 512;  // address space beyond the memory limit
+
 struct process_end {
   int exit_code = -1;      // valid when signal == 0
   int signal = 0;          // the signal that ended it (SIGKILL after a timeout), or 0
   double cpu_seconds = 0;  // user + system
   long peak_kib = 0;       // peak resident memory, KiB
-  std::string err;         // everything it wrote to standard error
+  stop_reason stopped = stop_reason::none;
+  std::string err;         // the first err_kept_bytes it wrote to standard error
 };
+
+// A death that a refused allocation explains: the run ended by a signal or
+// a non-zero status, and its standard error holds what the C++ runtime
+// writes when an allocation fails and nothing catches it ("std::bad_alloc").
+// Under the ceiling this is how a program that asked for more memory than
+// it may have ends, whether or not the watchdog saw it grow; a C program
+// whose malloc returned null and crashed on it cannot be told from another
+// crash and stays one.
+bool memory_refused(const process_end& end);
 
 // Throws std::runtime_error with "what: <errno text>".
 [[noreturn]] void fail(const std::string& what, int error);
@@ -84,6 +145,8 @@ struct spawn_options {
   bool ignore_sigpipe = false;    // otherwise SIGPIPE has its default action
   pid_t group = 0;                // process group to join; 0: a new one it leads
   double cpu_limit_seconds = 0;   // > 0: SIGXCPU (then SIGKILL) past this CPU time
+  long memory_limit_mib = 0;      // > 0: resident memory per process (header comment)
+  long output_limit_mib = 0;      // > 0: bytes to standard output (header comment)
 };
 
 // Starts the spawner unless it runs already; spawn calls it too. Throws
@@ -115,10 +178,17 @@ struct temp_dir {
   temp_dir& operator=(const temp_dir&) = delete;
 };
 
+// The limits on space of one run; 0 is none.
+struct run_limits {
+  long memory_mib = 0;
+  long output_mib = 0;
+};
+
 // One program with standard input from the file `input` and standard output
 // to the file `output`, its standard error kept in `end.err`. It may use
-// `cpu_limit_seconds` of CPU (the kernel stops it a little past that) and
-// `wall_limit_seconds` of real time, after which it is killed.
+// `cpu_limit_seconds` of CPU (the kernel stops it a little past that),
+// `wall_limit_seconds` of real time, after which it is killed, and the
+// memory and output of `limits` (spawn_options).
 struct limited_run {
   process_end end;
   bool wall_killed = false;
@@ -126,4 +196,4 @@ struct limited_run {
 };
 limited_run run_limited(const command& cmd, const std::filesystem::path& input,
                         const std::filesystem::path& output, double cpu_limit_seconds,
-                        double wall_limit_seconds);
+                        double wall_limit_seconds, const run_limits& limits = {});

@@ -48,7 +48,9 @@ class check {
   virtual std::string answer(const std::string& text) const = 0;
 
   // Batch tasks: judges `output`, what a run that ended within the limits
-  // wrote. By default the answer, byte for byte.
+  // wrote. By default the answer, byte for byte, compared as streams.
+  // Outputs are files: a check reads them, or has its checker read them,
+  // without holding one whole.
   virtual judgement judge(const test_case& t, const std::filesystem::path& output) const;
 
   // Batch tasks whose judge() runs a checker of the task's own: its program
@@ -78,5 +80,10 @@ std::string reproduce_line(const check& c, const command& program, const test_ca
 // The first line where `got` differs from `expected`, as one line for people
 // ("line 3: expected "7", got "8""); nullopt when the two are equal byte for byte.
 std::optional<std::string> first_difference(const std::string& expected, const std::string& got);
+// The same for two files, read as streams in blocks, so that an output of
+// any size costs the runner two blocks of memory. Throws std::runtime_error
+// when a file cannot be read.
+std::optional<std::string> first_file_difference(const std::filesystem::path& expected,
+                                                 const std::filesystem::path& got);
 
 }  // namespace runner

@@ -90,7 +90,7 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       if (rest.size() < 2) r.error("'wrong' takes a verdict and a command");
       const std::optional<verdict> v = parse_expected_verdict(rest[0]);
       if (!v || *v == verdict::OK || *v == verdict::skip) {
-        r.error("a wrong solution must fail with WA, PE, TL, ML or RE, not '" + rest[0] + "'");
+        r.error("a wrong solution must fail with WA, PE, TL, ML, OLE or RE, not '" + rest[0] + "'");
       }
       add_program({rest.begin() + 1, rest.end()}, v);
     } else if (key == "test") {

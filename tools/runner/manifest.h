@@ -18,12 +18,12 @@
 //   program mex_scan ...    an accepted solution, with its arguments; the first
 //                           one listed is the task's reference
 //   wrong WA NAME ...       a wrong or slow solution: it must get the verdict (WA,
-//                           PE, TL, ML or RE) on at least one test, and that
+//                           PE, TL, ML, OLE or RE) on at least one test, and that
 //                           verdict or OK on every other
 //   test sequence_gen ...   one test: a generator command line (seed included)
 //   expect PROGRAM VERDICT  for the test just above: PROGRAM's expected verdict
 //                           instead of OK (or instead of the wrong solution's
-//                           rule), one of OK WA PE TL ML RE, or `skip`
+//                           rule), one of OK WA PE TL ML OLE RE, or `skip`
 //   sample                  the test just above is a sample: a judge package
 //                           shows it in the statement (package.h)
 //   stress sequence_gen ... a random small test for --stress; a seed is appended

@@ -33,6 +33,7 @@ std::string folder_of(verdict v) {
     case verdict::TL:
     case verdict::skip: return "time_limit_exceeded";
     case verdict::ML:
+    case verdict::OLE:
     case verdict::RE: return "run_time_error";
     case verdict::FAIL: break;
   }

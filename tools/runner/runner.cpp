@@ -7,7 +7,8 @@
 // flags override the manifests' limits. Exit status 0 when every run got the
 // verdict its manifest expects (expectations.h), 1 when one did not (each
 // such run is listed with the command that regenerates its test), 2 on a
-// usage error or when a test cannot be made. --stress runs random small
+// usage error or when a test cannot be made. Tests and answers come from
+// the cache when their makers have not changed (cache.h). --stress runs random small
 // tests instead (stress.h); --package writes judge packages (package.h) and
 // runs nothing. Folders that --export, --package and --report write are
 // checked before anything runs.
@@ -61,7 +62,12 @@ usage: runner [TASK...] [options]
   --jobs N               runs at once (default: the number of cores)
   --time-limit S         CPU seconds a run may take, for every task
   --memory-limit MIB     peak memory a run may take, for every task
-  --check-deterministic  make every test twice; any difference fails
+  --check-deterministic  make every test once more (or twice, when it is not
+                         cached) and compare; any difference fails
+  --cache DIR            where tests and answers are kept, by the binaries and
+                         command lines that make them, for the next run
+                         (default: cache/ beside the bin folder)
+  --no-cache             make every test and answer afresh, and keep none
   --export DIR           also write each task's tests and answers to
                          DIR/<task>/01, 01.a, 02, 02.a, ...
   --package DIR          write each task's judge package to DIR/<name> and
@@ -86,7 +92,8 @@ one did not, 2 on a usage error or when a test cannot be made.
 
 struct options {
   std::vector<std::string> only;
-  fs::path tasks = "tasks", bin, report;
+  fs::path tasks = "tasks", bin, report, cache;
+  bool no_cache = false;
   settings s;
   std::optional<double> time_limit;
   std::optional<long> memory_limit;
@@ -145,6 +152,10 @@ options parse_options(int argc, char** argv) {
       o.memory_limit = static_cast<long>(std::ceil(positive_number(arg, value())));
     } else if (arg == "--check-deterministic") {
       o.s.check_deterministic = true;
+    } else if (arg == "--cache") {
+      o.cache = value();
+    } else if (arg == "--no-cache") {
+      o.no_cache = true;
     } else if (arg == "--export") {
       o.export_dir = value();
     } else if (arg == "--package") {
@@ -175,7 +186,9 @@ options parse_options(int argc, char** argv) {
   if (o.stress && o.package_dir) usage("--stress and --package do not go together");
   if (o.bin.empty()) o.bin = fs::proximate(fs::read_symlink("/proc/self/exe").parent_path());
   if (o.report.empty()) o.report = o.bin.parent_path() / "report";
+  if (o.cache.empty()) o.cache = o.bin.parent_path() / "cache";
   o.s.bin = o.bin;
+  if (!o.no_cache) o.s.cache = o.cache;
   return o;
 }
 
@@ -339,7 +352,10 @@ int stress_task(const options& o, const task& t) {
     }
     if (!found) throw std::runtime_error(name + " is not a program of " + m.name);
   }
-  return stress(m, *t.c, o.s, so, std::cout, progress_line{});
+  // Random tests are made once: keeping them would only fill the cache.
+  settings s = o.s;
+  s.cache.clear();
+  return stress(m, *t.c, s, so, std::cout, progress_line{});
 }
 
 }  // namespace

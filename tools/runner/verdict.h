@@ -1,7 +1,8 @@
 // The verdicts of one run of a program on one test.
 //   OK  the answer is right           TL  over the CPU limit, or killed by the wall clock
 //   WA  the answer is wrong           ML  over the memory limit
-//   PE  a protocol or format fault    RE  a non-zero exit status or a signal
+//   PE  a protocol or format fault    OLE over the output limit
+//                                     RE  a non-zero exit status or a signal
 //   FAIL  the check itself failed (a bad checker, judge or reference answer):
 //         never expected, always fails the run
 //   skip  not run: the manifest says the test is out of this program's reach
@@ -12,7 +13,7 @@
 
 namespace runner {
 
-enum class verdict { OK, WA, PE, TL, ML, RE, FAIL, skip };
+enum class verdict { OK, WA, PE, TL, ML, OLE, RE, FAIL, skip };
 
 inline const char* verdict_name(verdict v) {
   switch (v) {
@@ -21,6 +22,7 @@ inline const char* verdict_name(verdict v) {
     case verdict::PE: return "PE";
     case verdict::TL: return "TL";
     case verdict::ML: return "ML";
+    case verdict::OLE: return "OLE";
     case verdict::RE: return "RE";
     case verdict::FAIL: return "FAIL";
     case verdict::skip: return "skip";
@@ -30,8 +32,8 @@ inline const char* verdict_name(verdict v) {
 
 // The verdicts a manifest may expect (FAIL is not one of them).
 inline std::optional<verdict> parse_expected_verdict(const std::string& word) {
-  for (verdict v : {verdict::OK, verdict::WA, verdict::PE, verdict::TL, verdict::ML, verdict::RE,
-                    verdict::skip}) {
+  for (verdict v : {verdict::OK, verdict::WA, verdict::PE, verdict::TL, verdict::ML, verdict::OLE,
+                    verdict::RE, verdict::skip}) {
     if (word == verdict_name(v)) return v;
   }
   return std::nullopt;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "cache.h"
 #include "expectations.h"
 #include "judge_limits.h"
 #include "interact.h"
@@ -79,18 +80,41 @@ std::string ending_text(const process_end& end) {
 // to share the cores.
 double wall_limit(const task_manifest& task) { return 2 * task.time_limit + 1; }
 
-// Ranks the ways a run can break the limits: time, then memory, then the
-// exit. Returns false when it broke none.
+std::string mib_text(long kib) { return std::to_string(kib / 1024) + " MiB"; }
+
+// The limits a program runs under, beside the CPU and wall limits.
+run_limits space_limits(const task_manifest& task) {
+  return {.memory_mib = task.memory_limit_mib, .output_mib = task.output_limit_mib};
+}
+
+// Ranks the ways a run can break the limits: time, then what the keeper
+// stopped it for (process.h), then memory at the peak or an allocation the
+// ceiling refused, then the exit. Returns false when it broke none.
 bool over_limits(const task_manifest& task, bool killed, const process_end& end, run_result& r) {
-  if (killed || end.cpu_seconds > task.time_limit || end.signal == SIGXCPU) {
+  const bool over_cpu = end.cpu_seconds > task.time_limit || end.signal == SIGXCPU;
+  if (over_cpu || (killed && end.stopped == stop_reason::none)) {
     r.v = verdict::TL;
     // Over on CPU says more than the wall clock, which also catches sleepers.
     r.detail = end.cpu_seconds > task.time_limit
                    ? seconds_text(end.cpu_seconds) + " of CPU"
                    : "killed after " + seconds_text(r.wall_seconds) + " of real time";
+  } else if (end.stopped == stop_reason::memory) {
+    r.v = verdict::ML;
+    r.detail = "stopped past the memory limit of " + std::to_string(task.memory_limit_mib) +
+               " MiB, " + mib_text(end.peak_kib) + " at the peak";
+  } else if (end.stopped == stop_reason::output) {
+    r.v = verdict::OLE;
+    r.detail = "stopped past the output limit of " + std::to_string(task.output_limit_mib) + " MiB";
+  } else if (end.stopped == stop_reason::processes) {
+    r.v = verdict::RE;
+    r.detail = "stopped with more than " + std::to_string(max_processes) + " processes at once";
   } else if (end.peak_kib > task.memory_limit_mib * 1024) {
     r.v = verdict::ML;
-    r.detail = std::to_string(end.peak_kib / 1024) + " MiB at the peak";
+    r.detail = mib_text(end.peak_kib) + " at the peak";
+  } else if (memory_refused(end)) {
+    r.v = verdict::ML;
+    r.detail = "an allocation was refused (" + first_line(end.err) + "), " + mib_text(end.peak_kib) +
+               " at the peak";
   } else if (end.signal != 0 || end.exit_code != 0) {
     r.v = verdict::RE;
     r.detail = ending_text(end);
@@ -101,7 +125,8 @@ bool over_limits(const task_manifest& task, bool killed, const process_end& end,
 }
 
 run_result interactive_run(const task_manifest& task, const command& program, const command& judge) {
-  const interaction i = interact(program, judge, wall_limit(task));
+  const interaction i =
+      interact(program, judge, wall_limit(task), verdict_channel::result_file, space_limits(task));
   run_result r;
   r.cpu_seconds = i.program.cpu_seconds;
   r.wall_seconds = i.program_wall_seconds;
@@ -141,7 +166,8 @@ run_result interactive_run(const task_manifest& task, const command& program, co
 run_result batch_run(const task_manifest& task, const check& c, const test_case& t,
                      const command& program, std::size_t p) {
   const fs::path output = t.input.string() + "." + std::to_string(p) + ".out";
-  const limited_run lr = run_limited(program, t.input, output, task.time_limit, wall_limit(task));
+  const limited_run lr =
+      run_limited(program, t.input, output, task.time_limit, wall_limit(task), space_limits(task));
   run_result r;
   r.cpu_seconds = lr.end.cpu_seconds;
   r.wall_seconds = lr.wall_seconds;
@@ -156,29 +182,47 @@ run_result batch_run(const task_manifest& task, const check& c, const test_case&
   return r;
 }
 
+// A run whose verdict a run alone might change: its CPU time within 20 % of
+// the limit either way, or a TL by the wall clock while it was computing
+// (a quarter of the real time or more on CPU), which the load may have
+// held back. CPU time far past the limit stays past it, and a program
+// that waited (a sleeper, a stalled dialogue) waits again.
 bool near_the_limit(const task_manifest& task, const run_result& r) {
-  return r.v == verdict::TL || r.cpu_seconds >= 0.8 * task.time_limit;
+  const double cpu = r.cpu_seconds, limit = task.time_limit;
+  if (cpu >= 0.8 * limit && cpu <= 1.2 * limit) return true;
+  return r.v == verdict::TL && cpu < 0.8 * limit && cpu >= 0.25 * r.wall_seconds;
 }
 
-// Validates the test already written to `input` and writes its answer.
+// Validates the test already written to `input` and writes its answer,
+// both skipped when the cache holds the answer (cache.h).
 test_case finish_test(const task_manifest& task, const check& c, const std::string& text,
-                      const std::string& name, const std::string& regenerate, const fs::path& input) {
+                      const std::string& name, const std::string& regenerate, const fs::path& input,
+                      const fs::path& cache) {
   test_case t;
   t.name = name;
   t.regenerate = regenerate;
   t.input = input;
   t.answer = input.string() + ".a";
+  const std::string key =
+      cache.empty() ? "" : cache_key({file_hash("/proc/self/exe"), task.name, text});
+  if (std::optional<std::string> answer = cache_get(cache, "answers", key)) {
+    write_file(t.answer, *answer);
+    return t;
+  }
   try {
     validate_test(task.format, text);
   } catch (const std::exception& e) {
     throw std::runtime_error(name + ": not a valid test: " + e.what() + "\n  regenerate: " + regenerate);
   }
+  std::string answer;
   try {
-    write_file(t.answer, c.answer(text));
+    answer = c.answer(text);
   } catch (const std::exception& e) {
     throw std::runtime_error(name + ": no reference answer: " + e.what() + "\n  regenerate: " +
                              regenerate);
   }
+  write_file(t.answer, answer);
+  cache_put(cache, "answers", key, answer);
   return t;
 }
 
@@ -192,7 +236,7 @@ test_case make_test_from_text(const task_manifest& task, const check& c, const s
                               const std::string& name, const std::string& regenerate,
                               const fs::path& input) {
   write_file(input, text);
-  return finish_test(task, c, text, name, regenerate, input);
+  return finish_test(task, c, text, name, regenerate, input, {});
 }
 
 test_case make_test(const task_manifest& task, const check& c,
@@ -208,17 +252,36 @@ test_case make_test(const task_manifest& task, const check& c,
     }
     return slurp(to);
   };
-  const std::string text = generate(input);
+  std::string key;
+  try {
+    if (!s.cache.empty()) {
+      std::vector<std::string> key_parts = {file_hash(cmd.path)};
+      key_parts.insert(key_parts.end(), cmd.args.begin(), cmd.args.end());
+      key = cache_key(key_parts);
+    }
+  } catch (const std::runtime_error&) {
+    // No generator to hash: the run below fails and says why.
+  }
+  const std::optional<std::string> cached = cache_get(s.cache, "tests", key);
+  std::string text;
+  if (cached) {
+    text = *cached;
+    write_file(input, text);
+  } else {
+    text = generate(input);
+  }
   if (s.check_deterministic) {
     const fs::path again = input.string() + ".again";
     const std::string second = generate(again);
     fs::remove(again);
     if (std::optional<std::string> d = first_difference(text, second)) {
-      throw std::runtime_error(name + ": the generator is not deterministic, the second run " +
-                               "differs at " + *d + "\n  regenerate: " + regenerate);
+      throw std::runtime_error(name + ": the generator is not deterministic, " +
+                               (cached ? "this run differs from the cached test at " : "the second run differs at ") +
+                               *d + "\n  regenerate: " + regenerate);
     }
   }
-  test_case t = finish_test(task, c, text, name, regenerate, input);
+  if (!cached) cache_put(s.cache, "tests", key, text);
+  test_case t = finish_test(task, c, text, name, regenerate, input, s.cache);
   t.size = size_of(generator);
   return t;
 }

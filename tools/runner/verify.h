@@ -3,11 +3,16 @@
 // Nothing here knows a task: the check (check.h) decides answers, the
 // expectations (expectations.h) decide what a verdict means for the run.
 //
-// Runs go in parallel on `jobs` threads; a run that ends within 20 % of the
-// time limit, or past it, is run again alone afterwards, and that run counts.
+// Runs go in parallel on `jobs` threads; a run whose verdict a run alone
+// might change (CPU time within 20 % of the limit, or stopped by the wall
+// clock while computing) is run again alone afterwards, and that run counts.
 // CPU time (user + system, from the kernel's accounting of the finished
 // child) decides TL; real time past twice the limit and a second kills a
-// program that sleeps or waits. Peak resident memory decides ML.
+// program that sleeps or waits. Peak resident memory decides ML, and a
+// program is stopped as soon as it passes the memory limit or writes past
+// the output limit (OLE); an allocation refused under the address-space
+// ceiling is ML too (process.h: memory_refused). Outputs are judged from
+// their files, never held whole in memory.
 //
 // Tested by tests/runner_test.cpp (every verdict on purpose) and by the main
 // job on the whole problem set.
@@ -28,7 +33,8 @@ namespace runner {
 struct settings {
   std::filesystem::path bin;   // programs, generators, checker and judge
   int jobs = 1;
-  bool check_deterministic = false;  // generate every test twice and compare
+  bool check_deterministic = false;  // generate every test once more and compare
+  std::filesystem::path cache;       // tests and answers kept (cache.h); empty: none
 };
 
 struct run_result {
@@ -53,9 +59,12 @@ command resolve(const std::vector<std::string>& words, const std::filesystem::pa
 
 // Writes the test that `generator` prints to `input`, validates it against
 // the task's format and writes the check's answer beside it (`input` with
-// ".a" appended). Throws std::runtime_error, naming the test and the line
-// that regenerates it, when the generator fails, the test is invalid, the
-// check cannot answer it or (check_deterministic) a second run differs.
+// ".a" appended). With a cache, a test and an answer made before are taken
+// from it instead (cache.h); check_deterministic then runs the generator
+// once and compares with the cached test, or twice when there is none.
+// Throws std::runtime_error, naming the test and the line that regenerates
+// it, when the generator fails, the test is invalid, the check cannot answer
+// it or (check_deterministic) a second run differs.
 test_case make_test(const task_manifest& task, const check& c,
                     const std::vector<std::string>& generator, const std::string& name,
                     const std::filesystem::path& input, const settings& s);
