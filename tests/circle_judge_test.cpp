@@ -94,7 +94,10 @@ TEST_F(CircleJudge, Verdicts) {
       {{}, "? 1 1\n", "YES\n", 2, "protocol-violation"},
       {{}, "? 1 1\n! 3 4", "YES\n", 2, "protocol-violation"},  // cut off inside a line
       {{}, std::string(5000, '?') + "\n", "", 2, "protocol-violation"},
-      {{}, "? 1 1\n! 3 4\n? junk after the answer is not read\n", "YES\n", 0, "accepted"},
+      // An answer is accepted only with nothing after it, read to the end.
+      {{}, "? 1 1\n! 3 4\n? output after the answer\n", "YES\n", 2, "protocol-violation"},
+      {{}, "! 3 4\n\n", "", 2, "protocol-violation"},
+      {{}, "! 3.0011 4\nmore\n", "", 1, "wrong-answer"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.flags;
@@ -428,6 +431,10 @@ TEST_F(CircleJudgePackage, Verdicts) {
       {{}, "? 1 1\n? 1  1\n! 3 4\n", "YES\n", 43, "protocol-violation"},
       {{}, "? 1 1\n", "YES\n", 43, "protocol-violation"},  // no answer line before the end
       {{}, "", "", 43, "protocol-violation"},
+      {{}, "! 3 4\n! 3 4\n", "", 43, "protocol-violation"},  // output after the answer
+      // The words judges pass after the folder are theirs, not the judge's.
+      {{"case_sensitive", "space_change_sensitive"}, "! 3 4\n", "", 42, "accepted"},
+      {{"case_sensitive", "--limit=1"}, queries(2) + "! 3 4\n", "YES\n", 43, "protocol-violation"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(feedback_ + "/judgemessage.txt");
@@ -467,7 +474,6 @@ TEST_F(CircleJudgePackage, FailuresOfTheJudgeItself) {
       {"3 4 10\n", {"--limit=x"}, true},
       {"3 4 10\n", {"--bogus"}, true},
       {"3 4 10\n", {"--tolerance=1e-13"}, true},
-      {"3 4 10\n", {"extra"}, true},  // only options after the folder
       {"3 4 10\n", {"--limit"}, true},
       {"0 5 3\n", {}, false},  // the origin outside: not a test of the format
       {"", {}, false},

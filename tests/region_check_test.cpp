@@ -337,11 +337,16 @@ TEST_F(RegionCheckPackage, ChosenOnlyByAFolderInThirdPlace) {
 }
 
 TEST_F(RegionCheckPackage, FailsOnBadArgumentsAndUnreadableInputs) {
-  // Arguments after the folder: the package's form takes none.
-  run_result r = check(kTree, kValid, kValid, {"--flag"});
+  // Words after the folder are the judges' own (the package's flags, the
+  // comparison words of answer-file checks): ignored, whatever the verdict.
+  run_result r = check(kTree, kValid, kValid, {"case_sensitive", "space_change_sensitive"});
+  EXPECT_EQ(r.exit_code, 42) << r.err;
+  r = check(kTree, kValid, "x\n", {"--flag"});
+  EXPECT_EQ(r.exit_code, 43) << r.err;
+  // Too few arguments for either form: the usage line.
+  r = run_program(program_path("region_check"), {write_file("input.txt", kTree), dir_});
   EXPECT_EQ(r.exit_code, 3);
   EXPECT_EQ(r.err, kUsage);
-  EXPECT_EQ(judge_message(), kUsage);
   // Unreadable files, and standard input a folder: fails, never a signal.
   struct ArgsCase { std::vector<std::string> args; std::string err; };
   const std::string valid = write_file("valid.txt", kValid);

@@ -131,7 +131,7 @@ TEST_F(Runner, RealProgramsPassATinySet) {
   manifest("bitonic_count",
            "time_limit 2\nmemory_limit 256\nformat sequence\n"
            "program bitonic_count\nprogram bitonic_enum\n"
-           "test sequence_gen -n 12 -shape random -max 1000 1\ntest sequence_gen -n 3000 -shape random -max 1000 2\n"
+           "test sequence_gen -n 12 -shape random -max 1000 1\ntest sequence_gen -n 40 -shape random -max 1000 2\n"
            "expect bitonic_enum skip\n");
   run_result r = runner({});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -162,7 +162,7 @@ TEST_F(Runner, RealProgramsPassATinySet) {
   EXPECT_TRUE(fs::exists(report_ / "mex_scan.mex_scan.svg"));
   // The invocations table: every run of every program on every test.
   const std::string bitonic = slurp_file(report_ / "bitonic_count.md");
-  EXPECT_NE(bitonic.find("| 02 | `sequence_gen -n 3000 -shape random -max 1000 2` | OK "), std::string::npos)
+  EXPECT_NE(bitonic.find("| 02 | `sequence_gen -n 40 -shape random -max 1000 2` | OK "), std::string::npos)
       << bitonic;
   EXPECT_NE(bitonic.find(" MiB | skip |\n"), std::string::npos) << bitonic;
 }

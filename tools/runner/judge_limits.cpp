@@ -83,6 +83,11 @@ std::vector<std::string> limit_failures(const task_manifest& task, const task_ou
                                         const judge_limit& limit) {
   std::vector<std::string> failures;
   for (std::size_t p = 0; p < task.programs.size(); ++p) {
+    // A failed check says nothing of the program, and is reported already.
+    if (std::any_of(outcome.runs.begin(), outcome.runs.end(),
+                    [&](const std::vector<run_result>& test) { return test[p].v == verdict::FAIL; })) {
+      continue;
+    }
     const std::string& label = task.programs[p].label;
     const std::string folder = submission_folder(task, p);
     std::vector<double> limits = {task.time_limit};

@@ -57,7 +57,7 @@ bool margin_decided(const run_result& r, const judge_limit& limit);
 
 // One paragraph per submission outside its folder under the manifest's limit
 // or the derived one, and per time-out whose last margin run did not pass
-// the margin.
+// the margin. A submission with a failed check is left to that failure.
 std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome,
                                         const judge_limit& limit);
 
