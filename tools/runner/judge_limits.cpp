@@ -15,12 +15,6 @@ namespace {
 // Rounded to the nearest whole second, halves up, as deriving judges round.
 double whole_seconds(double s) { return std::floor(s + 0.5); }
 
-std::string number(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
-
 std::string seconds(double s) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.3g s", s);
@@ -117,7 +111,7 @@ std::string limit_line(const task_manifest& task, const judge_limit& limit) {
   std::string line = task.name + ": time limit " + seconds(task.time_limit);
   if (limit.derived > 0) {
     line += "; a judge deriving it from this run: " + seconds(limit.slowest) + " (" + limit.slowest_run +
-            ") x " + number(task.time_multiplier) +
+            ") x " + number_text(task.time_multiplier) +
             " = " + seconds(limit.exact) + ", so " + seconds(limit.derived);
   }
   return line + "; time-outs run past " + seconds(limit.margin);

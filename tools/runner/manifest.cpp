@@ -2,6 +2,7 @@
 #include "manifest.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,12 @@ std::string join_words(const std::vector<std::string>& command) {
     text += word;
   }
   return text;
+}
+
+std::string number_text(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
 }
 
 namespace {

@@ -79,6 +79,9 @@ struct task_manifest {
 // The words of `command` joined by single spaces.
 std::string join_words(const std::vector<std::string>& command);
 
+// A manifest's number as text, shortest form ("%g"): 2, 0.5, 3.75.
+std::string number_text(double v);
+
 // Reads and checks the manifest at `path` (the task's name is its folder's).
 // Throws std::runtime_error with "PATH:LINE: what is wrong" on any mistake.
 task_manifest read_manifest(const std::filesystem::path& path);

@@ -2,7 +2,6 @@
 #include "package.h"
 
 #include <cctype>
-#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -61,12 +60,6 @@ std::string quoted(const std::string& text) {
     q += ch;
   }
   return q + "\"";
-}
-
-std::string number_text(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
 }
 
 std::string problem_yaml(const task_manifest& task, const std::string& name, const std::string& validation,
