@@ -98,7 +98,8 @@ TEST(Spawn, HowRunsEnd) {
       // Nothing blocked or ignored, whatever the spawner does with signals.
       {"signals", {"/bin/grep", {"-E", "^Sig(Blk|Ign)", "/proc/self/status"}}, "", 5, 0, 0,
        "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n", ""},
-      {"CPU limit kill", {"/bin/sh", {"-c", "while :; do :; done"}}, "", 0.2, -1, SIGXCPU, "", ""},
+      // The keeper stops a spinner at the limit, not at the kernel's second.
+      {"CPU limit kill", {"/bin/sh", {"-c", "while :; do :; done"}}, "", 0.2, -1, SIGKILL, "", ""},
       // Every program's stack as judges give it.
       {"unlimited stack", {"/bin/sh", {"-c", "ulimit -s"}}, "", 5, 0, 0, "unlimited\n", ""},
   };
@@ -112,8 +113,10 @@ TEST(Spawn, HowRunsEnd) {
     EXPECT_EQ(run.end.signal, c.signal);
     EXPECT_EQ(slurp(dir.path / "out"), c.out);
     EXPECT_EQ(run.end.err, c.err);
-    if (c.signal == SIGXCPU) {
-      EXPECT_GE(run.end.cpu_seconds, 0.9);  // the soft limit is 1 s
+    if (c.signal == SIGKILL) {
+      EXPECT_EQ(run.end.stopped, stop_reason::time);
+      EXPECT_GT(run.end.cpu_seconds, 0.2);
+      EXPECT_LT(run.end.cpu_seconds, 0.9);  // RLIMIT_CPU would have said 1 s
     }
   }
 }

@@ -63,6 +63,7 @@ struct spawn_request {
   pid_t group;
   int ignore_sigpipe;
   rlim_t cpu_soft;         // 0: no CPU limit
+  long cpu_limit_ticks;    // 0: none; the keeper stops the program past it
   rlim_t memory_bytes;     // 0: no memory limit
   rlim_t output_bytes;     // 0: no output limit
   std::uint32_t strings;   // the path and the arguments
@@ -240,6 +241,35 @@ long resident_bytes(pid_t pid) {
   return pages * sysconf(_SC_PAGESIZE);
 }
 
+// The CPU time of `pid` so far (user + system, /proc/PID/stat), in clock
+// ticks; 0 when it cannot be read.
+long cpu_ticks(pid_t pid) {
+  char path[64], text[1024];
+  proc_path(path, pid, "stat");
+  if (read_small(path, text, sizeof text) <= 0) return 0;
+  // The name in parentheses may hold anything: the fields follow its last ')'.
+  const char* p = nullptr;
+  for (const char* at = text; *at != '\0'; ++at) {
+    if (*at == ')') p = at;
+  }
+  if (p == nullptr) return 0;
+  // After ") " come the state and ten more fields, then utime and stime.
+  auto skip_field = [&p] {
+    while (*p == ' ') ++p;
+    while (*p != ' ' && *p != '\0') ++p;
+  };
+  auto number = [&p] {
+    while (*p == ' ') ++p;
+    long v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
+    return v;
+  };
+  ++p;
+  for (int field = 0; field < 11; ++field) skip_field();
+  const long utime = number();
+  return utime + number();
+}
+
 constexpr long watch_period_ms = 10;
 
 long now_ms() {
@@ -274,6 +304,10 @@ void watch(keeper_state& k) {
   }
   if (n > max_processes) {
     stop(k, stop_reason::processes);
+    return;
+  }
+  if (k.request->cpu_limit_ticks > 0 && cpu_ticks(k.pid) > k.request->cpu_limit_ticks) {
+    stop(k, stop_reason::time);
     return;
   }
   if (k.request->memory_bytes == 0) return;
@@ -728,9 +762,12 @@ child spawn(const command& cmd, const spawn_options& options) {
   spawn_request request{};
   request.group = options.group;
   request.ignore_sigpipe = options.ignore_sigpipe ? 1 : 0;
-  // Whole seconds, past the limit: the caller decides on the exact CPU time.
+  // The keeper stops the program at the limit, to its clock tick; the
+  // kernel's limit, whole seconds past it, holds when the keeper cannot.
   if (options.cpu_limit_seconds > 0) {
     request.cpu_soft = static_cast<rlim_t>(std::floor(options.cpu_limit_seconds)) + 1;
+    request.cpu_limit_ticks =
+        std::max(1L, static_cast<long>(std::floor(options.cpu_limit_seconds * sysconf(_SC_CLK_TCK))));
   }
   request.memory_bytes = static_cast<rlim_t>(std::max(0L, options.memory_limit_mib)) << 20;
   request.output_bytes = static_cast<rlim_t>(std::max(0L, options.output_limit_mib)) << 20;

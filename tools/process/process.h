@@ -51,11 +51,15 @@
 // an interactive program joins its judge's.) A keeper
 // per run, rather than the spawner as the one subreaper, is what makes an
 // orphan known to be this run's when runs go in parallel. The keeper also
-// - watches the run every 10 ms while the program lives: the resident size
-//   of each of its processes (/proc/PID/statm, the same measure as the peak
-//   that wait4 reports) against the memory limit, and the number of its
-//   processes alive against max_processes; past either, it kills the program
-//   and says why (process_end::stopped);
+// - watches the run every 10 ms while the program lives: the CPU time of the
+//   program's process (/proc/PID/stat, whole clock ticks, the same account
+//   as wait4's) against the CPU limit, the resident size of each of its
+//   processes (/proc/PID/statm, the same measure as the peak that wait4
+//   reports) against the memory limit, and the number of its processes
+//   alive against max_processes; past any, it kills the program and says
+//   why (process_end::stopped). So a time-out costs the limit and at most a
+//   look more, not the whole second past it at which RLIMIT_CPU, set as
+//   well, would stop it;
 // - reads the program's standard error from a pipe and keeps the first
 //   err_kept_bytes in the caller's file, discarding the rest, so a flood
 //   costs neither disk nor the caller's memory;
@@ -98,7 +102,7 @@ struct command {
 };
 
 // Why the keeper stopped a run before it ended on its own (header comment).
-enum class stop_reason { none, memory, output, processes };
+enum class stop_reason { none, time, memory, output, processes };
 
 constexpr int max_processes = 64;              // a run's processes alive at once
 constexpr std::size_t err_kept_bytes = 8192;   // of standard error, the first ones
@@ -144,7 +148,7 @@ struct spawn_options {
   std::string err_path;           // its standard error goes to this file, created or emptied
   bool ignore_sigpipe = false;    // otherwise SIGPIPE has its default action
   pid_t group = 0;                // process group to join; 0: a new one it leads
-  double cpu_limit_seconds = 0;   // > 0: SIGXCPU (then SIGKILL) past this CPU time
+  double cpu_limit_seconds = 0;   // > 0: CPU time of the program (header comment)
   long memory_limit_mib = 0;      // > 0: resident memory per process (header comment)
   long output_limit_mib = 0;      // > 0: bytes to standard output (header comment)
 };
@@ -186,7 +190,7 @@ struct run_limits {
 
 // One program with standard input from the file `input` and standard output
 // to the file `output`, its standard error kept in `end.err`. It may use
-// `cpu_limit_seconds` of CPU (the kernel stops it a little past that),
+// `cpu_limit_seconds` of CPU (stopped within a clock tick past that),
 // `wall_limit_seconds` of real time, after which it is killed, and the
 // memory and output of `limits` (spawn_options).
 struct limited_run {
