@@ -91,7 +91,8 @@ run_limits space_limits(const task_manifest& task) {
 // stopped it for (process.h), then memory at the peak or an allocation the
 // ceiling refused, then the exit. Returns false when it broke none.
 bool over_limits(const task_manifest& task, bool killed, const process_end& end, run_result& r) {
-  const bool over_cpu = end.cpu_seconds > task.time_limit || end.signal == SIGXCPU;
+  const bool over_cpu = end.cpu_seconds > task.time_limit || end.signal == SIGXCPU ||
+                        end.stopped == stop_reason::time;
   if (over_cpu || (killed && end.stopped == stop_reason::none)) {
     r.v = verdict::TL;
     // Over on CPU says more than the wall clock, which also catches sleepers.
@@ -161,13 +162,17 @@ run_result interactive_run(const task_manifest& task, const command& program, co
   return r;
 }
 
-// A batch run, judged when it ended within the limits. Its output lives
-// only as long as the judging.
+// How far within the limit, either way, the load of the other cores may
+// have decided a run's verdict (near_the_limit).
+constexpr double near_band = 0.2;
+
+// A batch run, judged when it ended within the limits, stopped past
+// `cpu_stop` seconds of CPU. Its output lives only as long as the judging.
 run_result batch_run(const task_manifest& task, const check& c, const test_case& t,
-                     const command& program, std::size_t p) {
+                     const command& program, std::size_t p, double cpu_stop) {
   const fs::path output = t.input.string() + "." + std::to_string(p) + ".out";
   const limited_run lr =
-      run_limited(program, t.input, output, task.time_limit, wall_limit(task), space_limits(task));
+      run_limited(program, t.input, output, cpu_stop, wall_limit(task), space_limits(task));
   run_result r;
   r.cpu_seconds = lr.end.cpu_seconds;
   r.wall_seconds = lr.wall_seconds;
@@ -189,8 +194,16 @@ run_result batch_run(const task_manifest& task, const check& c, const test_case&
 // that waited (a sleeper, a stalled dialogue) waits again.
 bool near_the_limit(const task_manifest& task, const run_result& r) {
   const double cpu = r.cpu_seconds, limit = task.time_limit;
-  if (cpu >= 0.8 * limit && cpu <= 1.2 * limit) return true;
-  return r.v == verdict::TL && cpu < 0.8 * limit && cpu >= 0.25 * r.wall_seconds;
+  if (cpu >= (1 - near_band) * limit && cpu <= (1 + near_band) * limit) return true;
+  return r.v == verdict::TL && cpu < (1 - near_band) * limit && cpu >= 0.25 * r.wall_seconds;
+}
+
+// run_one, stopping a batch run past `cpu_stop` seconds of CPU.
+run_result run_until(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
+                     const settings& s, double cpu_stop) {
+  const command program = resolve(task.programs[p].command, s.bin);
+  if (const std::optional<command> judge = c.interactor(t)) return interactive_run(task, program, *judge);
+  return batch_run(task, c, t, program, p, cpu_stop);
 }
 
 // Validates the test already written to `input` and writes its answer,
@@ -286,11 +299,11 @@ test_case make_test(const task_manifest& task, const check& c,
   return t;
 }
 
+// Stopped past the top of the band, a time-out is past the limit by more
+// than the load explains, so it is not run again.
 run_result run_one(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
                    const settings& s) {
-  const command program = resolve(task.programs[p].command, s.bin);
-  if (const std::optional<command> judge = c.interactor(t)) return interactive_run(task, program, *judge);
-  return batch_run(task, c, t, program, p);
+  return run_until(task, c, t, p, s, (1 + near_band) * task.time_limit + 0.01);
 }
 
 std::vector<test_case> make_tests(const task_manifest& task, const check& c, const fs::path& work,
@@ -305,7 +318,10 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c, con
   parallel_for(n_tests, s.jobs, [&](std::size_t i) {
     std::string number = std::to_string(i + 1);
     number.insert(0, width - number.size(), '0');
-    tests[i] = make_test(task, c, task.tests[i].command, task.name + "/" + number, work / number, s);
+    {
+      const slot_guard slot(s.slots, false, task.time_limit);
+      tests[i] = make_test(task, c, task.tests[i].command, task.name + "/" + number, work / number, s);
+    }
     std::lock_guard<std::mutex> lock(progress_lock);
     progress("tests " + std::to_string(++made) + "/" + std::to_string(n_tests));
   });
@@ -337,8 +353,10 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
     progress(state);
   };
   out.runs.assign(n_tests, std::vector<run_result>(n_programs));
+  // The manifests list tests from small to large: the long runs go first,
+  // so that no long run is left for the end with the other cores idle.
   std::vector<std::pair<std::size_t, std::size_t>> todo;
-  for (std::size_t i = 0; i < n_tests; ++i) {
+  for (std::size_t i = n_tests; i-- > 0;) {
     for (std::size_t p = 0; p < n_programs; ++p) {
       if (!skipped(task, i, p)) todo.push_back({i, p});
     }
@@ -346,13 +364,17 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
   std::atomic<std::size_t> done{0};
   parallel_for(todo.size(), s.jobs, [&](std::size_t k) {
     auto [i, p] = todo[k];
-    out.runs[i][p] = run_one(task, c, out.tests[i], p, s);
+    {
+      const slot_guard slot(s.slots, false, task.time_limit);
+      out.runs[i][p] = run_one(task, c, out.tests[i], p, s);
+    }
     report("runs " + std::to_string(++done) + "/" + std::to_string(todo.size()));
   });
   // Close to the limit, the other core's load may have decided: again, alone.
   for (auto [i, p] : todo) {
     if (near_the_limit(task, out.runs[i][p])) {
       report("running " + out.tests[i].name + " " + task.programs[p].label + " alone");
+      const slot_guard all(s.slots, true);
       out.runs[i][p] = run_one(task, c, out.tests[i], p, s);
     }
   }
@@ -365,12 +387,13 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
   }
   out.margin_runs.assign(n_programs, std::nullopt);
   task_manifest longer = task;
-  longer.time_limit = limit.margin * 1.05 + 0.05;
+  longer.time_limit = limit.margin + 0.05;
   parallel_for(timing_out.size(), s.jobs, [&](std::size_t k) {
     const std::size_t p = timing_out[k];
     report("running " + task.programs[p].label + " to the margin");
     for (std::size_t i : margin_tests(task, out, p)) {
-      out.margin_runs[p] = run_one(longer, c, out.tests[i], p, s);
+      const slot_guard slot(s.slots, false, task.time_limit);
+      out.margin_runs[p] = run_until(longer, c, out.tests[i], p, s, longer.time_limit);
       if (margin_decided(*out.margin_runs[p], limit)) break;
     }
   });
