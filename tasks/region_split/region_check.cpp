@@ -51,7 +51,6 @@
 #include <cstdlib>
 #include <numeric>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -132,7 +131,9 @@ struct tree {
   int n = 0;
   std::vector<std::int64_t> colour;               // of vertex v (0-based)
   std::vector<std::pair<int, int>> edges;         // 0-based
-  std::vector<std::vector<int>> adj;
+  // The neighbours of v are adj[adj_start[v] .. adj_start[v + 1]), in the
+  // order of the edges: one array, not a vector per vertex.
+  std::vector<int> adj_start, adj;
 };
 
 int find(std::vector<int>& parent, int x) {
@@ -152,9 +153,9 @@ tree read_input(const std::string& text) {
   tree t;
   t.n = static_cast<int>(number(0, INT32_MAX, "no vertex count n >= 0"));
   for (int i = 0; i < t.n; ++i) t.colour.push_back(number(INT32_MIN, INT32_MAX, "a colour is missing"));
-  t.adj.resize(t.n);
   std::vector<int> parent(t.n);
   std::iota(parent.begin(), parent.end(), 0);
+  t.adj_start.assign(t.n + 1, 0);
   for (int i = 0; i + 1 < t.n; ++i) {
     int a = static_cast<int>(number(1, t.n, "an edge is missing or names no vertex")) - 1;
     int b = static_cast<int>(number(1, t.n, "an edge is missing or names no vertex")) - 1;
@@ -162,8 +163,15 @@ tree read_input(const std::string& text) {
     if (ra == rb) finish(kFail, "INPUT: the edges do not form a tree");
     parent[ra] = rb;
     t.edges.push_back({a, b});
-    t.adj[a].push_back(b);
-    t.adj[b].push_back(a);
+    ++t.adj_start[a + 1];
+    ++t.adj_start[b + 1];
+  }
+  std::partial_sum(t.adj_start.begin(), t.adj_start.end(), t.adj_start.begin());
+  t.adj.resize(2 * t.edges.size());
+  std::vector<int> at(t.adj_start.begin(), t.adj_start.end());
+  for (auto [a, b] : t.edges) {
+    t.adj[at[a]++] = b;
+    t.adj[at[b]++] = a;
   }
   return t;
 }
@@ -202,7 +210,8 @@ region_tree regions_of(const tree& t) {
   std::vector<int> queue;
   if (n > 0) queue.push_back(0);
   for (std::size_t i = 0; i < queue.size(); ++i) {
-    for (int y : t.adj[queue[i]]) {
+    for (int e = t.adj_start[queue[i]]; e < t.adj_start[queue[i] + 1]; ++e) {
+      const int y = t.adj[e];
       if (y != 0 && r.up[y] == -1) {
         r.up[y] = queue[i];
         queue.push_back(y);
@@ -281,30 +290,28 @@ std::vector<int> group_of_vertices(int n, const groups& out) {
   return group_of;
 }
 
-// Connectivity: a walk from each group's first vertex that stays inside the
-// group must reach all of it.
+// Connectivity: the tree edges inside a group form a forest, which is
+// connected when it has one edge fewer than the group has vertices. One
+// scan of the edges, where a walk through each group would jump around the
+// tree.
 void check_connected_two_colours(const tree& t, const groups& out, const std::vector<int>& group_of) {
-  std::vector<int> stack;
-  std::vector<bool> reached(t.n, false);
+  std::vector<std::size_t> inner_edges(out.count(), 0);
+  for (auto [a, b] : t.edges) {
+    if (group_of[a] == group_of[b]) ++inner_edges[group_of[a]];
+  }
   for (int i = 0; i < out.count(); ++i) {
-    std::set<std::int64_t> colours;
-    for (std::size_t j = out.start[i]; j < out.start[i + 1]; ++j) colours.insert(t.colour[out.vertices[j]]);
-    if (colours.size() > 2) throw invalid{group_name(i) + " holds more than two colours"};
-    std::size_t seen = 0;
-    stack.push_back(out.vertices[out.start[i]]);
-    reached[stack.back()] = true;
-    while (!stack.empty()) {
-      int x = stack.back();
-      stack.pop_back();
-      ++seen;
-      for (int y : t.adj[x]) {
-        if (!reached[y] && group_of[y] == i) {
-          reached[y] = true;
-          stack.push_back(y);
-        }
-      }
+    // The first two colours met, and whether a third follows.
+    const std::int64_t first = t.colour[out.vertices[out.start[i]]];
+    std::optional<std::int64_t> second;
+    for (std::size_t j = out.start[i]; j < out.start[i + 1]; ++j) {
+      const std::int64_t c = t.colour[out.vertices[j]];
+      if (c == first || c == second) continue;
+      if (second) throw invalid{group_name(i) + " holds more than two colours"};
+      second = c;
     }
-    if (seen != out.start[i + 1] - out.start[i]) throw invalid{group_name(i) + " is not connected"};
+    if (inner_edges[i] + 1 != out.start[i + 1] - out.start[i]) {
+      throw invalid{group_name(i) + " is not connected"};
+    }
   }
 }
 

@@ -33,10 +33,23 @@ inline constexpr int rejected = 43;
 // an I/O error; errno tells which). Unlike iostreams, which throw from a
 // failed read of a folder, this never throws but for memory.
 inline std::optional<std::string> read_all(std::FILE* file) {
+  // Read in place, in chunks that double, from the file's size at once when
+  // it is a regular file: a large fread goes straight into the text, not
+  // through the stream's buffer and a second copy.
+  std::size_t chunk = std::size_t{1} << 16;
+  struct stat s {};
+  if (fstat(fileno(file), &s) == 0 && S_ISREG(s.st_mode) && s.st_size > 0) {
+    chunk = static_cast<std::size_t>(s.st_size) + 1;
+  }
   std::string text;
-  char buffer[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  for (;;) {
+    const std::size_t size = text.size();
+    text.resize(size + chunk);
+    const std::size_t got = std::fread(text.data() + size, 1, chunk, file);
+    text.resize(size + got);
+    if (got < chunk) break;
+    chunk = text.size();
+  }
   if (std::ferror(file)) return std::nullopt;
   return text;
 }
