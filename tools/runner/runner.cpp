@@ -17,12 +17,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -273,28 +276,51 @@ void export_task(const task_manifest& m, const std::vector<test_case>& tests, co
   }
 }
 
+// Every task at once, each on threads of its own, their runs sharing the
+// slots: a task's last long runs then overlap the others' runs.
 int verify_all(const options& o, const std::vector<task>& tasks) {
   temp_dir work("runner");
   progress_line progress;
+  std::mutex progress_lock;
+  run_slots slots(o.s.jobs);
+  settings s = o.s;
+  s.slots = &slots;
   std::vector<task_result> results;
-  std::vector<std::string> limit_lines;
-  for (const task& t : tasks) {
-    const task_manifest& m = t.manifest;
-    task_result r{m, verify_task(m, *t.c, work.path, o.s, [&](const std::string& state) {
-                    progress(m.name + ": " + state);
-                  }), {}};
-    progress.clear();
-    r.failures = broken_expectations(m, r.outcome);
-    const judge_limit limit = derive_limit(m, r.outcome);
-    limit_lines.push_back(limit_line(m, limit));
-    for (std::string& f : limit_failures(m, r.outcome, limit)) r.failures.push_back(std::move(f));
-    if (!progress.shown) {
-      std::cerr << m.name << ": " << r.outcome.tests.size() << " tests, " << r.failures.size()
-                << " unexpected verdicts\n";
+  for (const task& t : tasks) results.push_back({t.manifest, {}, {}});
+  std::vector<std::string> limit_lines(tasks.size());
+  std::vector<std::exception_ptr> errors(tasks.size());
+  std::atomic<bool> failed{false};
+  auto verify_one = [&](std::size_t k) {
+    const task_manifest& m = tasks[k].manifest;
+    task_result& r = results[k];
+    try {
+      r.outcome = verify_task(m, *tasks[k].c, work.path, s, [&](const std::string& state) {
+        std::lock_guard<std::mutex> lock(progress_lock);
+        progress(m.name + ": " + state);
+      });
+      r.failures = broken_expectations(m, r.outcome);
+      const judge_limit limit = derive_limit(m, r.outcome);
+      limit_lines[k] = limit_line(m, limit);
+      for (std::string& f : limit_failures(m, r.outcome, limit)) r.failures.push_back(std::move(f));
+      if (o.export_dir) export_task(m, r.outcome.tests, *o.export_dir);
+      fs::remove_all(work.path / m.name);
+      std::lock_guard<std::mutex> lock(progress_lock);
+      if (!progress.shown) {
+        std::cerr << m.name << ": " << r.outcome.tests.size() << " tests, " << r.failures.size()
+                  << " unexpected verdicts\n";
+      }
+    } catch (...) {
+      // The first failure is the one to tell; the others stop at their next run.
+      if (!failed.exchange(true)) errors[k] = std::current_exception();
+      slots.abandon();
     }
-    if (o.export_dir) export_task(m, r.outcome.tests, *o.export_dir);
-    fs::remove_all(work.path / m.name);
-    results.push_back(std::move(r));
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k < tasks.size(); ++k) threads.emplace_back(verify_one, k);
+  for (std::thread& t : threads) t.join();
+  progress.clear();
+  for (const std::exception_ptr& e : errors) {
+    if (e) std::rethrow_exception(e);
   }
   std::vector<program_row> rows;
   std::size_t failures = 0;

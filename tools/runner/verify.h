@@ -3,9 +3,11 @@
 // Nothing here knows a task: the check (check.h) decides answers, the
 // expectations (expectations.h) decide what a verdict means for the run.
 //
-// Runs go in parallel on `jobs` threads; a run whose verdict a run alone
-// might change (CPU time within 20 % of the limit, or stopped by the wall
-// clock while computing) is run again alone afterwards, and that run counts.
+// Runs go in parallel on `jobs` threads, the largest tests first, and take
+// a slot each when tasks share them (run_slots.h); a run whose verdict a
+// run alone might change (CPU time within 20 % of the limit, or stopped by
+// the wall clock while computing) is run again alone afterwards, and that
+// run counts.
 // CPU time (user + system, from the kernel's accounting of the finished
 // child) decides TL; real time past twice the limit and a second kills a
 // program that sleeps or waits. Peak resident memory decides ML, and a
@@ -27,6 +29,7 @@
 #include "check.h"
 #include "manifest.h"
 #include "process.h"
+#include "run_slots.h"
 
 namespace runner {
 
@@ -35,6 +38,9 @@ struct settings {
   int jobs = 1;
   bool check_deterministic = false;  // generate every test once more and compare
   std::filesystem::path cache;       // tests and answers kept (cache.h); empty: none
+  // Shared by tasks verified at once: every generator and program run takes
+  // a slot. None: `jobs` threads alone bound the runs.
+  run_slots* slots = nullptr;
 };
 
 struct run_result {
