@@ -15,6 +15,7 @@
 #include "cache.h"
 #include "expectations.h"
 #include "judge_limits.h"
+#include "package.h"
 #include "interact.h"
 #include "test_formats.h"
 
@@ -206,6 +207,20 @@ run_result run_until(const task_manifest& task, const check& c, const test_case&
   return batch_run(task, c, t, program, p, cpu_stop);
 }
 
+// A run made under a longer limit, as the task's own limit judges it: past
+// its CPU limit or its wall clock, a time-out.
+run_result under_the_limit(const task_manifest& task, const run_result& longer) {
+  run_result r = longer;
+  if (r.cpu_seconds > task.time_limit) {
+    r.v = verdict::TL;
+    r.detail = seconds_text(r.cpu_seconds) + " of CPU";
+  } else if (r.wall_seconds > wall_limit(task)) {
+    r.v = verdict::TL;
+    r.detail = "killed after " + seconds_text(wall_limit(task)) + " of real time";
+  }
+  return r;
+}
+
 // Validates the test already written to `input` and writes its answer,
 // both skipped when the cache holds the answer (cache.h).
 test_case finish_test(const task_manifest& task, const check& c, const std::string& text,
@@ -353,50 +368,96 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
     progress(state);
   };
   out.runs.assign(n_tests, std::vector<run_result>(n_programs));
-  // The manifests list tests from small to large: the long runs go first,
-  // so that no long run is left for the end with the other cores idle.
-  std::vector<std::pair<std::size_t, std::size_t>> todo;
-  for (std::size_t i = n_tests; i-- > 0;) {
-    for (std::size_t p = 0; p < n_programs; ++p) {
-      if (!skipped(task, i, p)) todo.push_back({i, p});
-    }
-  }
-  std::atomic<std::size_t> done{0};
-  parallel_for(todo.size(), s.jobs, [&](std::size_t k) {
-    auto [i, p] = todo[k];
-    {
-      const slot_guard slot(s.slots, false, task.time_limit);
-      out.runs[i][p] = run_one(task, c, out.tests[i], p, s);
-    }
-    report("runs " + std::to_string(++done) + "/" + std::to_string(todo.size()));
-  });
-  // Close to the limit, the other core's load may have decided: again, alone.
-  for (auto [i, p] : todo) {
-    if (near_the_limit(task, out.runs[i][p])) {
-      report("running " + out.tests[i].name + " " + task.programs[p].label + " alone");
-      const slot_guard all(s.slots, true);
-      out.runs[i][p] = run_one(task, c, out.tests[i], p, s);
-    }
-  }
-  // Time-outs once more, up to the margin that judges hold them to: the runs
-  // so far stopped at the limit.
-  const judge_limit limit = derive_limit(task, out);
-  std::vector<std::size_t> timing_out;
-  for (std::size_t p = 0; p < n_programs; ++p) {
-    if (!margin_tests(task, out, p).empty()) timing_out.push_back(p);
-  }
   out.margin_runs.assign(n_programs, std::nullopt);
+  std::vector<char> times_out(n_programs);  // filed under time_limit_exceeded
+  for (std::size_t p = 0; p < n_programs; ++p) {
+    times_out[p] = submission_folder(task, p) == folder_of(verdict::TL);
+  }
+  std::vector<std::vector<char>> ran(n_tests, std::vector<char>(n_programs, 0));
+  std::atomic<std::size_t> done{0};
+  std::size_t n_runs = 0;
+  for (std::size_t i = 0; i < n_tests; ++i) {
+    for (std::size_t p = 0; p < n_programs; ++p) n_runs += skipped(task, i, p) ? 0 : 1;
+  }
+  auto count_run = [&] { report("runs " + std::to_string(++done) + "/" + std::to_string(n_runs)); };
+  // The runs not made yet of the programs `wanted` picks, in parallel; then
+  // those close to the limit, where the other core's load may have
+  // decided, again alone. The manifests list tests from small to large:
+  // the long runs go first, so that none is left for the end with the
+  // other cores idle.
+  auto run_rest = [&](auto wanted) {
+    std::vector<std::pair<std::size_t, std::size_t>> todo;
+    for (std::size_t i = n_tests; i-- > 0;) {
+      for (std::size_t p = 0; p < n_programs; ++p) {
+        if (wanted(p) && !skipped(task, i, p) && ran[i][p] == 0) todo.push_back({i, p});
+      }
+    }
+    parallel_for(todo.size(), s.jobs, [&](std::size_t k) {
+      auto [i, p] = todo[k];
+      {
+        const slot_guard slot(s.slots, false, task.time_limit);
+        out.runs[i][p] = run_one(task, c, out.tests[i], p, s);
+      }
+      ran[i][p] = 1;
+      count_run();
+    });
+  };
+  auto rerun_near = [&](auto wanted) {
+    for (std::size_t i = 0; i < n_tests; ++i) {
+      for (std::size_t p = 0; p < n_programs; ++p) {
+        if (wanted(p) && ran[i][p] != 0 && near_the_limit(task, out.runs[i][p])) {
+          report("running " + out.tests[i].name + " " + task.programs[p].label + " alone");
+          const slot_guard all(s.slots, true);
+          out.runs[i][p] = run_one(task, c, out.tests[i], p, s);
+        }
+      }
+    }
+  };
+  // First the programs that no margin concerns: the accepted ones among
+  // them decide the limit a judge derives, and with it the margin.
+  auto others = [&](std::size_t p) { return times_out[p] == 0; };
+  auto time_outs = [&](std::size_t p) { return times_out[p] != 0; };
+  run_rest(others);
+  rerun_near(others);
+  const judge_limit limit = derive_limit(task, out);
   task_manifest longer = task;
   longer.time_limit = limit.margin + 0.05;
+  // A time-out's tests in judge order, each run up to the margin, until one
+  // takes it past the margin (or fails): that run is also its run under the
+  // limit there, so the test where it first times out runs once, not twice.
+  std::vector<std::size_t> timing_out;
+  for (std::size_t p = 0; p < n_programs; ++p) {
+    if (times_out[p] != 0) timing_out.push_back(p);
+  }
   parallel_for(timing_out.size(), s.jobs, [&](std::size_t k) {
     const std::size_t p = timing_out[k];
     report("running " + task.programs[p].label + " to the margin");
+    for (std::size_t i : judge_order(task)) {
+      if (skipped(task, i, p)) continue;
+      run_result r;
+      {
+        const slot_guard slot(s.slots, false, task.time_limit);
+        r = run_until(longer, c, out.tests[i], p, s, longer.time_limit);
+      }
+      out.runs[i][p] = under_the_limit(task, r);
+      ran[i][p] = 1;
+      count_run();
+      if (out.runs[i][p].v != verdict::TL) continue;
+      out.margin_runs[p] = r;
+      if (margin_decided(r, limit)) break;
+    }
+  });
+  run_rest(time_outs);
+  rerun_near(time_outs);
+  // One that timed out nowhere meets a judge's margin on the tests it skips.
+  for (std::size_t p : timing_out) {
+    if (out.margin_runs[p]) continue;
     for (std::size_t i : margin_tests(task, out, p)) {
       const slot_guard slot(s.slots, false, task.time_limit);
       out.margin_runs[p] = run_until(longer, c, out.tests[i], p, s, longer.time_limit);
       if (margin_decided(*out.margin_runs[p], limit)) break;
     }
-  });
+  }
   return out;
 }
 

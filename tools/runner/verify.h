@@ -91,7 +91,11 @@ run_result run_one(const task_manifest& task, const check& c, const test_case& t
                    const settings& s);
 
 // The whole task, in a work folder of its own under `dir`: every test, every
-// run that the manifest does not skip, and the margin runs. `progress` is called with a
+// run that the manifest does not skip, and the margin runs. The programs a
+// package files under time_limit_exceeded run last, when the accepted runs
+// have set the margin: their tests in judge order, each up to the margin,
+// until one takes them past it; that run is also their run under the limit
+// on that test, and their other tests run under the limit as usual. `progress` is called with a
 // short state text as runs finish. Throws std::runtime_error when a test
 // cannot be made.
 task_outcome verify_task(const task_manifest& task, const check& c,
