@@ -2,12 +2,17 @@
 // of the package alone.
 //
 // The fixture `package_export` (tests/CMakeLists.txt) has the runner write
-// every task's package to PACKAGE_DIR. Each test here takes one package:
-//   layout      problem.yaml, .timelimit, the statement (a .tex without
-//               samples; a PDF and an HTML page that show the name, the
-//               Input and Output sections and every sample of data/sample
-//               under its heading), test names in order, every submission
-//               under one of the four verdicts;
+// every task's package in both layouts to PACKAGE_DIR/legacy and
+// PACKAGE_DIR/2025-09. Each test here takes one package in one layout, and
+// the two layouts share every check but where the files are:
+//   layout      problem.yaml holds only keys its layout knows, each with a
+//               value of its type, and those it needs; the time limit
+//               (.timelimit, or problem.yaml's); the statement (a .tex
+//               without samples; a PDF, and in the legacy layout an HTML
+//               page, that show the name, the Input and Output sections and
+//               every sample of data/sample under its heading), test names
+//               in order, every submission under one of the layout's
+//               folders;
 //   builds      every program (one .cpp file: a submission, or the one file
 //               of a validator's folder) copied alone to a scratch folder
 //               and built with each of the judges' eight commands, g++ -x
@@ -18,7 +23,8 @@
 //   validates   every test through the input validator (42), and junk made
 //               from the smallest test rejected (43): empty, random bytes,
 //               a space or a line break added, a leading zero, junk after
-//               the end, CRLF line ends, no final line break;
+//               the end, CRLF line ends, no final line break; and every
+//               file of data/invalid_input rejected (not 42);
 //   judges      every submission, samples first then the secret tests, up
 //               to its first failing test, under each of the two time limits
 //               a judge may apply: .timelimit, and the one a judge derives
@@ -35,7 +41,11 @@
 //               by token comparison with .ans or by the output validator's
 //               protocol (input answer feedback_dir < output, 42/43; the
 //               interactive one wired to the submission both ways); and the
-//               verdict must be the name of the folder it sits in.
+//               verdict must be the name of the folder it sits in. In the
+//               2025-09 layout the limit is problem.yaml's alone, and a
+//               submission's rule is submissions.yaml's or its folder's:
+//               every verdict seen permitted, up to one that is required
+//               (every test when none is).
 // Programs get a stack as large as the memory limit, as judges give it.
 // Each package costs its builds (a few seconds per program) and its runs
 // (the accepted submissions on every test, the others up to a failure).
@@ -71,12 +81,54 @@ const fs::path packages = PACKAGE_DIR;
 const char* const verdict_folders[] = {"accepted", "wrong_answer", "time_limit_exceeded",
                                        "run_time_error"};
 
-// The value of `key: value` at the start of a line of problem.yaml, or of
-// `  key: value` under `limits:`; empty when absent.
-std::string yaml_value(const std::string& yaml, const std::string& key) {
-  std::smatch m;
-  const std::regex line("(^|\n) *" + key + ": *([^\n]*)");
-  return std::regex_search(yaml, m, line) ? m[2].str() : "";
+// The YAML that the packages hold: block maps of `key: value` lines, two
+// spaces deeper per level, values plain, double-quoted or [a, b] lists.
+// Keys by their path, parts joined by ':' ("limits:memory"); a map's own
+// entry has the value "". A line of any other form is a test failure.
+std::map<std::string, std::string> yaml_entries(const std::string& yaml, const std::string& where) {
+  std::map<std::string, std::string> entries;
+  std::vector<std::string> path;
+  const std::regex line("( *)(\"[^\"]*\"|[a-zA-Z0-9_./-]+):(?: (.*))?");
+  std::istringstream in(yaml);
+  for (std::string text; std::getline(in, text);) {
+    std::smatch m;
+    if (!std::regex_match(text, m, line) || m[1].length() % 2 != 0 ||
+        static_cast<std::size_t>(m[1].length() / 2) > path.size()) {
+      ADD_FAILURE() << where << ": not a line of a block map: " << text;
+      continue;
+    }
+    path.resize(m[1].length() / 2);
+    std::string key = m[2].str();
+    if (key.front() == '"') key = key.substr(1, key.size() - 2);
+    path.push_back(key);
+    std::string joined;
+    for (const std::string& part : path) joined += (joined.empty() ? "" : ":") + part;
+    EXPECT_TRUE(entries.emplace(joined, m[3].str()).second) << where << ": " << joined << " twice";
+  }
+  return entries;
+}
+
+std::string unquoted(const std::string& value) {
+  return value.size() >= 2 && value.front() == '"' && value.back() == '"' ? value.substr(1, value.size() - 2)
+                                                                          : value;
+}
+
+// The items of a flow list, ["a", "b"] or [a, b].
+std::vector<std::string> yaml_list(const std::string& value) {
+  std::vector<std::string> items;
+  if (value.size() < 2 || value.front() != '[' || value.back() != ']') return items;
+  std::istringstream in(value.substr(1, value.size() - 2));
+  for (std::string item; std::getline(in, item, ',');) {
+    item.erase(0, item.find_first_not_of(' '));
+    item.erase(item.find_last_not_of(' ') + 1);
+    items.push_back(unquoted(item));
+  }
+  return items;
+}
+
+std::string value_of(const std::map<std::string, std::string>& entries, const std::string& key) {
+  auto it = entries.find(key);
+  return it == entries.end() ? "" : unquoted(it->second);
 }
 
 std::vector<fs::path> sorted_entries(const fs::path& dir) {
@@ -103,8 +155,71 @@ std::vector<std::string> tokens(const std::string& text) {
   return t;
 }
 
+// The two layouts, by the folder the fixture writes each to.
+enum class layout_kind { legacy, current };
+
+// What a layout's problem.yaml may hold: each key's type, and the keys it
+// must have.
+enum class kind { text, positive_int, positive_number, multiplier, map, list_or_text };
+struct known_key {
+  std::string path;
+  kind type;
+  bool required;
+};
+
+const std::vector<known_key>& known_keys(layout_kind l) {
+  static const std::vector<known_key> legacy = {
+      {"problem_format_version", kind::text, false}, {"type", kind::text, false},
+      {"name", kind::text, true}, {"uuid", kind::text, false}, {"author", kind::text, false},
+      {"source", kind::text, false}, {"source_url", kind::text, false}, {"license", kind::text, true},
+      {"rights_owner", kind::text, false}, {"validation", kind::text, true},
+      {"validator_flags", kind::text, false}, {"keywords", kind::text, false}, {"limits", kind::map, true},
+      {"limits:time_multiplier", kind::multiplier, true}, {"limits:time_safety_margin", kind::multiplier, true},
+      {"limits:memory", kind::positive_int, true}, {"limits:output", kind::positive_int, true},
+      {"limits:code", kind::positive_int, false}, {"limits:compilation_time", kind::positive_int, false},
+      {"limits:compilation_memory", kind::positive_int, false},
+      {"limits:validation_time", kind::positive_int, false},
+      {"limits:validation_memory", kind::positive_int, false},
+      {"limits:validation_output", kind::positive_int, false}};
+  static const std::vector<known_key> current = {
+      {"problem_format_version", kind::text, true}, {"type", kind::list_or_text, true},
+      {"name", kind::text, true}, {"uuid", kind::text, true}, {"version", kind::text, false},
+      {"source", kind::text, false}, {"license", kind::text, true}, {"rights_owner", kind::text, false},
+      {"embargo_until", kind::text, false}, {"keywords", kind::list_or_text, false},
+      {"languages", kind::list_or_text, false}, {"allow_file_writing", kind::text, false},
+      {"limits", kind::map, true}, {"limits:time_multipliers", kind::map, true},
+      {"limits:time_multipliers:ac_to_time_limit", kind::multiplier, true},
+      {"limits:time_multipliers:time_limit_to_tle", kind::multiplier, true},
+      {"limits:time_limit", kind::positive_number, true}, {"limits:time_resolution", kind::positive_number, false},
+      {"limits:memory", kind::positive_int, true}, {"limits:output", kind::positive_int, true},
+      {"limits:code", kind::positive_int, false}, {"limits:compilation_time", kind::positive_int, false},
+      {"limits:compilation_memory", kind::positive_int, false},
+      {"limits:validation_time", kind::positive_int, false},
+      {"limits:validation_memory", kind::positive_int, false},
+      {"limits:validation_output", kind::positive_int, false}};
+  return l == layout_kind::legacy ? legacy : current;
+}
+
+bool has_type(const std::string& raw, kind type) {
+  const std::string v = unquoted(raw);
+  char* end = nullptr;
+  const double number = std::strtod(v.c_str(), &end);
+  const bool is_number = !v.empty() && raw == v && *end == '\0';
+  switch (type) {
+    case kind::text: return !v.empty() && v.front() != '[';
+    case kind::list_or_text: return !v.empty();
+    case kind::map: return raw.empty();
+    case kind::positive_int: return is_number && std::regex_match(v, std::regex("[1-9][0-9]*"));
+    case kind::positive_number: return is_number && number > 0;
+    case kind::multiplier: return is_number && number >= 1;
+  }
+  return false;
+}
+
 struct package {
   fs::path root;
+  layout_kind layout = layout_kind::legacy;
+  std::map<std::string, std::string> yaml;  // problem.yaml's entries
   std::string validation;  // default, custom, custom interactive
   std::vector<std::string> validator_flags;
   double time_limit = 0, multiplier = 0, safety_margin = 0;
@@ -112,17 +227,57 @@ struct package {
   std::vector<fs::path> tests;  // the .in files, samples first
 };
 
-package read_package(const fs::path& root) {
+// Where the layouts keep what the checks read.
+fs::path statement_dir(const package& p) {
+  return p.root / (p.layout == layout_kind::legacy ? "problem_statement" : "statement");
+}
+fs::path statement_pdf(const package& p) {
+  return statement_dir(p) / (p.layout == layout_kind::legacy ? "problem.pdf" : "problem.en.pdf");
+}
+// The output validator's source files: one folder per validator in the
+// legacy layout, the one program's folder in the current one.
+std::vector<fs::path> output_validators(const package& p) {
+  if (p.layout == layout_kind::current) return sorted_entries(p.root / "output_validator");
+  std::vector<fs::path> files;
+  for (const fs::path& v : sorted_entries(p.root / "output_validators")) {
+    for (const fs::path& f : sorted_entries(v)) files.push_back(f);
+  }
+  return files;
+}
+std::vector<std::string> submission_folders(layout_kind l) {
+  std::vector<std::string> folders(std::begin(verdict_folders), std::end(verdict_folders));
+  if (l == layout_kind::current) folders.insert(folders.end(), {"rejected", "brute_force"});
+  return folders;
+}
+
+package read_package(const fs::path& root, layout_kind layout) {
   package p;
   p.root = root;
-  const std::string yaml = slurp(root / "problem.yaml");
-  p.validation = yaml_value(yaml, "validation");
-  p.validator_flags = tokens(yaml_value(yaml, "validator_flags"));
-  p.memory_mib = std::atol(yaml_value(yaml, "memory").c_str());
-  p.output_mib = std::atol(yaml_value(yaml, "output").c_str());
-  p.multiplier = std::atof(yaml_value(yaml, "time_multiplier").c_str());
-  p.safety_margin = std::atof(yaml_value(yaml, "time_safety_margin").c_str());
-  p.time_limit = std::atof(slurp(root / ".timelimit").c_str());
+  p.layout = layout;
+  p.yaml = yaml_entries(slurp(root / "problem.yaml"), (root / "problem.yaml").string());
+  const auto& y = p.yaml;
+  p.memory_mib = std::atol(value_of(y, "limits:memory").c_str());
+  p.output_mib = std::atol(value_of(y, "limits:output").c_str());
+  if (layout == layout_kind::legacy) {
+    p.validation = value_of(y, "validation");
+    p.validator_flags = tokens(value_of(y, "validator_flags"));
+    p.multiplier = std::atof(value_of(y, "limits:time_multiplier").c_str());
+    p.safety_margin = std::atof(value_of(y, "limits:time_safety_margin").c_str());
+    p.time_limit = std::atof(slurp(root / ".timelimit").c_str());
+  } else {
+    // An interactive problem's validator is its output validator; any
+    // other's, when it has one, is custom.
+    p.validation = value_of(y, "type") == "interactive" ? "custom interactive"
+                   : fs::exists(root / "output_validator") ? "custom"
+                                                           : "default";
+    const fs::path groups = root / "data" / "secret" / "test_group.yaml";
+    if (fs::exists(groups)) {
+      p.validator_flags = yaml_list(yaml_entries(slurp(groups), groups.string())["output_validator_args"]);
+    }
+    p.multiplier = std::atof(value_of(y, "limits:time_multipliers:ac_to_time_limit").c_str());
+    p.safety_margin = std::atof(value_of(y, "limits:time_multipliers:time_limit_to_tle").c_str());
+    p.time_limit = std::atof(value_of(y, "limits:time_limit").c_str());
+  }
   for (const char* group : {"sample", "secret"}) {
     for (const fs::path& f : sorted_entries(root / "data" / group)) {
       if (f.extension() == ".in") p.tests.push_back(f);
@@ -150,15 +305,51 @@ struct run_outcome {
   std::string folder;
 };
 
-class package_test : public testing::TestWithParam<std::string> {
+// A 2025-09 submission rule: the verdicts every test may get, and those
+// that some test must get (none: no such test needed).
+struct submission_rule {
+  std::vector<std::string> permitted, required;
+};
+
+// The rule of each folder of submissions/ when submissions.yaml says nothing.
+const std::map<std::string, submission_rule>& default_rules() {
+  static const std::map<std::string, submission_rule> rules = {
+      {"accepted", {{"AC"}, {}}},
+      {"rejected", {{"AC", "WA", "TLE", "RTE"}, {"RTE", "TLE", "WA"}}},
+      {"wrong_answer", {{"AC", "WA"}, {"WA"}}},
+      {"time_limit_exceeded", {{"AC", "TLE"}, {"TLE"}}},
+      {"run_time_error", {{"AC", "RTE"}, {"RTE"}}},
+      {"brute_force", {{"AC", "RTE", "TLE"}, {"RTE", "TLE"}}}};
+  return rules;
+}
+
+// The verdict of a run that earned `folder` ("" when it passed).
+std::string code_of(const std::string& folder) {
+  if (folder.empty()) return "AC";
+  if (folder == "wrong_answer") return "WA";
+  if (folder == "time_limit_exceeded") return "TLE";
+  if (folder == "run_time_error") return "RTE";
+  return "JE";
+}
+
+bool contains(const std::vector<std::string>& items, const std::string& item) {
+  return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+// A package: its layout's folder and its name.
+using package_param = std::tuple<std::string, std::string>;
+
+class package_test : public testing::TestWithParam<package_param> {
  protected:
   void SetUp() override {
     // Before the first child: the spawner and every program inherit it.
     rlimit stack{};
     getrlimit(RLIMIT_STACK, &stack);
-    ASSERT_TRUE(fs::exists(packages / GetParam() / "problem.yaml"))
-        << "no package " << (packages / GetParam()).string() << " (the package_export fixture writes it)";
-    p_ = read_package(packages / GetParam());
+    const auto& [layout, name] = GetParam();
+    const fs::path root = packages / layout / name;
+    ASSERT_TRUE(fs::exists(root / "problem.yaml"))
+        << "no package " << root.string() << " (the package_export fixture writes it)";
+    p_ = read_package(root, layout == "legacy" ? layout_kind::legacy : layout_kind::current);
     const rlim_t wanted = static_cast<rlim_t>(p_.memory_mib) << 20;
     if (stack.rlim_max != RLIM_INFINITY) {
       ASSERT_GE(stack.rlim_max, wanted) << "cannot raise the stack limit";
@@ -303,22 +494,62 @@ std::string folder_under(const run_outcome& o, const time_limit& limit) {
 }
 
 TEST_P(package_test, layout) {
-  EXPECT_TRUE(std::regex_match(GetParam(), std::regex("[a-z0-9]+")));
-  const std::string yaml = slurp(p_.root / "problem.yaml");
-  for (const char* key : {"name", "source", "license", "validation", "memory", "output", "time_multiplier",
-                          "time_safety_margin"}) {
-    EXPECT_NE(yaml_value(yaml, key), "") << "problem.yaml has no " << key;
+  const std::string& name = std::get<1>(GetParam());
+  EXPECT_TRUE(std::regex_match(name, std::regex("[a-z0-9]+")));
+  const bool legacy = p_.layout == layout_kind::legacy;
+  const std::vector<known_key>& known = known_keys(p_.layout);
+  for (const auto& [key, value] : p_.yaml) {
+    auto k = std::find_if(known.begin(), known.end(), [&](const known_key& kk) { return kk.path == key; });
+    if (k == known.end()) {
+      ADD_FAILURE() << "problem.yaml: " << key << " is not a key of the layout";
+    } else {
+      EXPECT_TRUE(has_type(value, k->type)) << "problem.yaml: " << key << ": " << value;
+    }
   }
-  EXPECT_TRUE(p_.validation == "default" || p_.validation == "custom" ||
-              p_.validation == "custom interactive")
-      << p_.validation;
+  for (const known_key& k : known) {
+    if (k.required) {
+      EXPECT_TRUE(p_.yaml.count(k.path)) << "problem.yaml has no " << k.path;
+    }
+  }
+  const std::vector<std::string> licences = {"unknown", "public domain", "cc0", "cc by", "cc by-sa",
+                                             "educational", "permission"};
+  EXPECT_NE(std::find(licences.begin(), licences.end(), value_of(p_.yaml, "license")), licences.end());
+  if (legacy) {
+    EXPECT_TRUE(p_.validation == "default" || p_.validation == "custom" ||
+                p_.validation == "custom interactive")
+        << p_.validation;
+  } else {
+    EXPECT_EQ(value_of(p_.yaml, "problem_format_version"), "2025-09");
+    const std::string type = value_of(p_.yaml, "type");
+    EXPECT_TRUE(type == "pass-fail" || type == "interactive") << type;
+    EXPECT_TRUE(std::regex_match(value_of(p_.yaml, "uuid"),
+                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[1-8][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+        << value_of(p_.yaml, "uuid");
+    EXPECT_FALSE(fs::exists(p_.root / ".timelimit"));
+    // The judge's arguments are the same for every test.
+    const fs::path sample_group = p_.root / "data" / "sample" / "test_group.yaml";
+    const fs::path secret_group = p_.root / "data" / "secret" / "test_group.yaml";
+    EXPECT_EQ(fs::exists(sample_group), fs::exists(secret_group));
+    for (const fs::path& g : {sample_group, secret_group}) {
+      if (!fs::exists(g)) continue;
+      for (const auto& [key, value] : yaml_entries(slurp(g), g.string())) {
+        EXPECT_EQ(key, "output_validator_args") << g;
+        EXPECT_EQ(yaml_list(value), p_.validator_flags) << g;
+      }
+    }
+  }
   EXPECT_GT(p_.time_limit, 0);
   EXPECT_GT(p_.memory_mib, 0);
   EXPECT_GE(p_.multiplier, 1);
   EXPECT_GE(p_.safety_margin, 1);
 
   const bool interactive = p_.validation == "custom interactive";
-  const fs::path statement = p_.root / "problem_statement";
+  const fs::path statement = statement_dir(p_);
+  for (const fs::path& f : sorted_entries(statement)) {
+    const std::string e = f.extension();
+    EXPECT_TRUE(e == ".tex" || e == ".pdf" || (legacy ? e == ".html" || e == ".css" : e == ".md"))
+        << f << " is not a file the statement folder takes";
+  }
   const std::string tex = slurp(statement / "problem.en.tex");
   for (const char* part : {"\\problemname{", "\\section*{Input}", "\\section*{Output}"}) {
     EXPECT_NE(tex.find(part), std::string::npos) << "the statement has no " << part;
@@ -330,10 +561,13 @@ TEST_P(package_test, layout) {
   }
   std::smatch title;
   ASSERT_TRUE(std::regex_search(tex, title, std::regex("\\\\problemname\\{([^}]*)\\}")));
-  const std::string pages = pdf_text(statement / "problem.pdf");
-  const std::string html = slurp(statement / "problem.html");
+  EXPECT_EQ(value_of(p_.yaml, "name"), title[1].str());
+  const std::string pages = pdf_text(statement_pdf(p_));
+  const std::string html = legacy ? slurp(statement / "problem.html") : "";
   EXPECT_TRUE(lines_under(pages, title[1], {"Input", "Output"}));
-  EXPECT_NE(html.find("<h1>" + runner::html_escape(title[1]) + "</h1>"), std::string::npos);
+  if (legacy) {
+    EXPECT_NE(html.find("<h1>" + runner::html_escape(title[1]) + "</h1>"), std::string::npos);
+  }
   std::vector<fs::path> sample_inputs;
   for (const fs::path& f : sorted_entries(p_.root / "data" / "sample")) {
     if (f.extension() == ".in") sample_inputs.push_back(f);
@@ -344,11 +578,21 @@ TEST_P(package_test, layout) {
     if (interactive) {
       const fs::path file = fs::path(sample_inputs[k]).replace_extension(".interaction");
       ASSERT_TRUE(fs::is_regular_file(file)) << sample_inputs[k] << " has no dialogue";
+      if (!legacy) {
+        // A dialogue stands for the test in the statement; what a solver
+        // downloads must then be given beside it.
+        for (const char* download : {".in.download", ".ans.download"}) {
+          const fs::path d = fs::path(sample_inputs[k]).replace_extension(download);
+          EXPECT_TRUE(fs::is_regular_file(d)) << file << " has no " << download;
+        }
+      }
       std::vector<std::string> said;
       for (const std::string& line : lines_of(slurp(file))) {
         said.push_back(line.substr(1));
-        EXPECT_NE(html.find(">" + runner::html_escape(line.substr(1)) + "\n</pre>"), std::string::npos)
-            << line << " is not on the HTML page";
+        if (legacy) {
+          EXPECT_NE(html.find(">" + runner::html_escape(line.substr(1)) + "\n</pre>"), std::string::npos)
+              << line << " is not on the HTML page";
+        }
       }
       EXPECT_TRUE(lines_under(pages, "Sample Interaction " + n, said)) << file;
       continue;
@@ -357,20 +601,25 @@ TEST_P(package_test, layout) {
     EXPECT_TRUE(lines_under(pages, "Sample Input " + n, lines_of(slurp(sample_inputs[k])))) << sample_inputs[k];
     EXPECT_TRUE(lines_under(pages, "Sample Output " + n, lines_of(slurp(answer)))) << answer;
     for (const fs::path& f : {sample_inputs[k], answer}) {
-      EXPECT_NE(html.find("<pre>" + runner::html_escape(slurp(f)) + "</pre>"), std::string::npos)
-          << f << " is not on the HTML page";
+      if (legacy) {
+        EXPECT_NE(html.find("<pre>" + runner::html_escape(slurp(f)) + "</pre>"), std::string::npos)
+            << f << " is not on the HTML page";
+      }
     }
   }
-  const std::regex name("[a-zA-Z0-9][a-zA-Z0-9_.-]*[a-zA-Z0-9]");
+  const std::regex file_name("[a-zA-Z0-9][a-zA-Z0-9_.-]*[a-zA-Z0-9]");
   std::size_t secret = 0;
   std::set<std::string> inputs;
   for (const char* group : {"sample", "secret"}) {
     for (const fs::path& f : sorted_entries(p_.root / "data" / group)) {
-      EXPECT_TRUE(std::regex_match(f.stem().string(), name)) << f;
-      EXPECT_TRUE(f.extension() == ".in" || f.extension() == ".ans" ||
-                  (interactive && f.extension() == ".interaction"))
+      EXPECT_TRUE(std::regex_match(f.stem().string(), file_name)) << f;
+      const std::string e = f.extension();
+      EXPECT_TRUE(e == ".in" || e == ".ans" || (interactive && e == ".interaction") ||
+                  (!legacy && f.filename() == "test_group.yaml") ||
+                  (!legacy && interactive && (f.stem().extension() == ".in" || f.stem().extension() == ".ans") &&
+                   e == ".download"))
           << f;
-      if (f.extension() == ".in") {
+      if (e == ".in") {
         const fs::path ans = fs::path(f).replace_extension(".ans");
         EXPECT_TRUE(fs::exists(ans)) << f << " has no .ans";
         EXPECT_TRUE(inputs.insert(slurp(f)).second) << f << ": the same input as another test";
@@ -381,24 +630,32 @@ TEST_P(package_test, layout) {
     }
   }
   EXPECT_GT(secret, 0u);
+  for (const fs::path& f : sorted_entries(p_.root / "data" / "invalid_input")) {
+    EXPECT_FALSE(legacy) << f << ": the legacy layout has no invalid inputs";
+    EXPECT_EQ(f.extension(), ".in") << f << ": an invalid input is one .in file";
+  }
 
-  std::vector<std::string> present;
-  for (const fs::path& f : sorted_entries(p_.root / "submissions")) present.push_back(f.filename());
-  for (const std::string& folder : present) {
-    EXPECT_NE(std::find(std::begin(verdict_folders), std::end(verdict_folders), folder),
-              std::end(verdict_folders))
-        << "submissions/" << folder << " is not a verdict";
-    for (const fs::path& s : sorted_entries(p_.root / "submissions" / folder)) {
+  const std::vector<std::string> folders = submission_folders(p_.layout);
+  for (const fs::path& f : sorted_entries(p_.root / "submissions")) {
+    if (!legacy && f.filename() == "submissions.yaml") continue;
+    EXPECT_NE(std::find(folders.begin(), folders.end(), f.filename()), folders.end())
+        << f << " is not a folder of submissions";
+    for (const fs::path& s : sorted_entries(f)) {
       EXPECT_TRUE(fs::is_regular_file(s) && s.extension() == ".cpp") << s << ": a submission is one .cpp file";
     }
   }
   EXPECT_FALSE(sorted_entries(p_.root / "submissions" / "accepted").empty());
   EXPECT_EQ(sorted_entries(p_.root / "input_validators").size(), 1u);
-  EXPECT_EQ(sorted_entries(p_.root / "output_validators").size(), p_.validation == "default" ? 0u : 1u);
-  for (const char* kind : {"input_validators", "output_validators"}) {
-    for (const fs::path& v : sorted_entries(p_.root / kind)) {
+  for (const fs::path& v : sorted_entries(p_.root / "input_validators")) {
+    EXPECT_EQ(sorted_entries(v).size(), 1u) << v << " holds one source file";
+  }
+  EXPECT_EQ(output_validators(p_).size(), p_.validation == "default" ? 0u : 1u);
+  if (legacy) {
+    for (const fs::path& v : sorted_entries(p_.root / "output_validators")) {
       EXPECT_EQ(sorted_entries(v).size(), 1u) << v << " holds one source file";
     }
+  } else {
+    EXPECT_FALSE(fs::exists(p_.root / "output_validators")) << "the layout has one output validator";
   }
 }
 
@@ -430,14 +687,13 @@ TEST_P(package_test, builds_validates_and_judges_as_a_judge_does) {
   const std::string validator = build(sorted_entries(validators[0])[0]);
   std::string output_validator;
   if (p_.validation != "default") {
-    const std::vector<fs::path> ov = sorted_entries(p_.root / "output_validators");
+    const std::vector<fs::path> ov = output_validators(p_);
     ASSERT_EQ(ov.size(), 1u);
-    ASSERT_EQ(sorted_entries(ov[0]).size(), 1u);
-    output_validator = build(sorted_entries(ov[0])[0]);
+    output_validator = build(ov[0]);
     ASSERT_NE(output_validator, "");
   }
   std::vector<std::tuple<std::string, std::string, std::string>> submissions;  // folder, name, program
-  for (const char* folder : verdict_folders) {
+  for (const std::string& folder : submission_folders(p_.layout)) {
     for (const fs::path& s : sorted_entries(p_.root / "submissions" / folder)) {
       submissions.emplace_back(folder, s.stem().string(), build(s));
     }
@@ -474,10 +730,17 @@ TEST_P(package_test, builds_validates_and_judges_as_a_judge_does) {
     EXPECT_EQ(validate(validator, bad, message), 43) << what << " made of " << smallest;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << what << ": " << message;
   }
+  // An invalid input needs only one validator that does not confirm it; the
+  // package has one.
+  for (const fs::path& bad : sorted_entries(p_.root / "data" / "invalid_input")) {
+    EXPECT_NE(validate(validator, slurp(bad), message), 42) << bad << " is accepted: " << message;
+  }
 
   // The accepted submissions first, on every test: their slowest run is
   // what a deriving judge sets its limit from.
-  const time_limit given{".timelimit", p_.time_limit, p_.time_limit * p_.safety_margin};
+  const bool legacy = p_.layout == layout_kind::legacy;
+  const time_limit given{legacy ? ".timelimit" : "problem.yaml's time_limit", p_.time_limit,
+                         p_.time_limit * p_.safety_margin};
   std::map<std::string, std::vector<run_outcome>> runs;
   double slowest = 0;
   for (const auto& [folder, name, program] : submissions) {
@@ -491,39 +754,70 @@ TEST_P(package_test, builds_validates_and_judges_as_a_judge_does) {
   const time_limit judged{"the derived limit", derived,
                           std::max({derived + 1, std::floor(exact * p_.safety_margin + 0.5),
                                     exact * p_.safety_margin})};
-  std::cout << GetParam() << ": slowest accepted run " << slowest << " s, time limit " << p_.time_limit
-            << " s (.timelimit) and " << derived << " s (derived)\n";
-  const double cap = std::max(given.margin, judged.margin) * 1.05 + 0.05;
+  const std::string package_name = std::get<0>(GetParam()) + "/" + std::get<1>(GetParam());
+  std::cout << package_name << ": slowest accepted run " << slowest << " s, time limit " << p_.time_limit
+            << " s (" << given.name << ")";
+  if (legacy) std::cout << " and " << derived << " s (derived)";
+  std::cout << "\n";
+  // A judge of the 2025-09 layout applies the time limit it is given.
+  std::vector<time_limit> limits = {given};
+  if (legacy) limits.push_back(judged);
+  double cap = 0;
+  for (const time_limit& limit : limits) cap = std::max(cap, limit.margin * 1.05 + 0.05);
+  const std::map<std::string, std::string> rules =
+      legacy || !fs::exists(p_.root / "submissions" / "submissions.yaml")
+          ? std::map<std::string, std::string>{}
+          : yaml_entries(slurp(p_.root / "submissions" / "submissions.yaml"), "submissions.yaml");
 
   for (const auto& [folder, name, program] : submissions) {
     if (program.empty()) continue;
+    const std::string path = folder + "/" + name + ".cpp";
+    // The 2025-09 rule: submissions.yaml's, else its folder's.
+    submission_rule rule = default_rules().at(folder);
+    if (rules.count(path + ":permitted")) rule.permitted = yaml_list(rules.at(path + ":permitted"));
+    if (rules.count(path + ":required")) rule.required = yaml_list(rules.at(path + ":required"));
+    const bool bounds_limit = rule.required == std::vector<std::string>{"TLE"};
     // Tests in judge order until every limit has its verdict, and for a
     // time-out one run past each margin, as a judge that checks the margin
     // (running with the limit times the margin) would find.
     std::vector<run_outcome>& done = runs[name];
-    for (const time_limit& limit : {given, judged}) {
+    for (const time_limit& limit : limits) {
       std::string verdict, on;
-      bool beyond = false;
+      bool beyond = false, met = false;
       for (std::size_t k = 0; k < p_.tests.size(); ++k) {
         if (k == done.size()) done.push_back(run_on(program, output_validator, p_.tests[k], cap));
         const std::string f = folder_under(done[k], limit);
+        const std::string test = p_.tests[k].parent_path().filename().string() + "/" + p_.tests[k].filename().string();
+        if (!legacy) {
+          const std::string code = code_of(f);
+          EXPECT_TRUE(contains(rule.permitted, code))
+              << "submissions/" << path << " got " << code << " on " << test << " under " << limit.name;
+          met = met || contains(rule.required, code);
+        }
         if (f.empty()) continue;
         if (verdict.empty()) {
           verdict = f;
-          on = p_.tests[k].parent_path().filename().string() + "/" + p_.tests[k].filename().string();
+          on = test;
         }
         beyond = beyond || done[k].stopped || done[k].cpu > limit.margin;
-        if (verdict != "time_limit_exceeded" || beyond || folder != "time_limit_exceeded") break;
+        if (legacy && (verdict != "time_limit_exceeded" || beyond || folder != "time_limit_exceeded")) break;
+        if (!legacy && met && (beyond || !bounds_limit)) break;
       }
-      if (folder == "time_limit_exceeded" && verdict == folder) {
-        EXPECT_TRUE(beyond) << "submissions/" << folder << "/" << name << " times out on " << on << " under "
-                            << limit.name << " but no test takes it past the margin, " << limit.margin << " s";
+      if ((legacy ? folder == "time_limit_exceeded" && verdict == folder : bounds_limit && met)) {
+        EXPECT_TRUE(beyond) << "submissions/" << path << " times out on " << on << " under " << limit.name
+                            << " but no test takes it past the margin, " << limit.margin << " s";
       }
       if (verdict.empty()) verdict = "accepted";
-      std::cout << GetParam() << ": submissions/" << folder << "/" << name << " under " << limit.name << ": "
-                << verdict << (on.empty() ? "" : " on " + on) << "\n";
-      EXPECT_EQ(verdict, folder) << "submissions/" << folder << "/" << name << " got " << verdict << " under "
-                                 << limit.name << (on.empty() ? "" : " on " + on);
+      std::cout << package_name << ": submissions/" << path << " under " << limit.name << ": " << verdict
+                << (on.empty() ? "" : " first on " + on) << "\n";
+      if (legacy) {
+        EXPECT_EQ(verdict, folder) << "submissions/" << path << " got " << verdict << " under " << limit.name
+                                   << (on.empty() ? "" : " on " + on);
+      } else {
+        EXPECT_TRUE(rule.required.empty() || met)
+            << "submissions/" << path << " got none of " << testing::PrintToString(rule.required) << " under "
+            << limit.name;
+      }
     }
   }
 }
@@ -535,8 +829,13 @@ std::vector<std::string> package_names() {
   return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(all, package_test, testing::ValuesIn(package_names()),
-                         [](const testing::TestParamInfo<std::string>& param) { return param.param; });
+INSTANTIATE_TEST_SUITE_P(all, package_test,
+                         testing::Combine(testing::Values("legacy", "2025-09"), testing::ValuesIn(package_names())),
+                         [](const testing::TestParamInfo<package_param>& param) {
+                           std::string layout = std::get<0>(param.param);
+                           layout.erase(std::remove(layout.begin(), layout.end(), '-'), layout.end());
+                           return "v" + layout + "_" + std::get<1>(param.param);
+                         });
 
 // Every file of a package, by its path inside, with its bytes and mode.
 std::map<std::string, std::pair<std::string, fs::perms>> files_of(const fs::path& root) {
@@ -555,22 +854,34 @@ TEST(package_export, writes_the_same_bytes_every_time) {
                                    {"--tasks", TASKS_DIR, "--package", again.path.string(),
                                     "root_report", "mex_scan"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  // Two folders, their zips, contest.yaml and problems.yaml.
-  EXPECT_EQ(sorted_entries(again.path).size(), 6u);
-  EXPECT_EQ(slurp(again.path / "contest.yaml"), slurp(packages / "contest.yaml"));
-  const std::string problems = slurp(again.path / "problems.yaml");
-  EXPECT_NE(problems.find("- id: mexscan\n  label: A\n"), std::string::npos) << problems;
-  EXPECT_NE(problems.find("- id: rootreport\n  label: B\n"), std::string::npos) << problems;
-  for (const char* name : {"rootreport", "mexscan"}) {
-    const auto first = files_of(packages / name), second = files_of(again.path / name);
-    ASSERT_FALSE(first.empty()) << "no package " << name << " (the package_export fixture writes it)";
-    EXPECT_EQ(first, second) << name;
-    EXPECT_EQ(slurp(packages / (std::string(name) + ".zip")), slurp(again.path / (std::string(name) + ".zip")))
-        << name << ".zip";
-    for (const auto& [path, file] : second) {
-      EXPECT_EQ(file.second, second.begin()->second.second) << path << ": every file gets one mode";
+  EXPECT_EQ(sorted_entries(again.path).size(), 2u) << "a folder per layout";
+  for (const char* layout : {"legacy", "2025-09"}) {
+    const fs::path first_dir = packages / layout, second_dir = again.path / layout;
+    // Two folders, their zips, contest.yaml and problems.yaml.
+    EXPECT_EQ(sorted_entries(second_dir).size(), 6u) << layout;
+    EXPECT_EQ(slurp(second_dir / "contest.yaml"), slurp(first_dir / "contest.yaml")) << layout;
+    const std::string problems = slurp(second_dir / "problems.yaml");
+    EXPECT_NE(problems.find("- id: mexscan\n  label: A\n"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("- id: rootreport\n  label: B\n"), std::string::npos) << problems;
+    for (const char* name : {"rootreport", "mexscan"}) {
+      const auto first = files_of(first_dir / name), second = files_of(second_dir / name);
+      ASSERT_FALSE(first.empty()) << "no package " << layout << "/" << name
+                                  << " (the package_export fixture writes it)";
+      EXPECT_EQ(first, second) << layout << "/" << name;
+      EXPECT_EQ(slurp(first_dir / (std::string(name) + ".zip")), slurp(second_dir / (std::string(name) + ".zip")))
+          << layout << "/" << name << ".zip";
+      for (const auto& [path, file] : second) {
+        EXPECT_EQ(file.second, second.begin()->second.second) << path << ": every file gets one mode";
+      }
     }
   }
+  // The uuid stays with the task from one export to the next, and tells
+  // tasks apart.
+  const std::string uuid = "uuid: ";
+  const std::string mex = slurp(again.path / "2025-09" / "mexscan" / "problem.yaml");
+  const std::string root = slurp(again.path / "2025-09" / "rootreport" / "problem.yaml");
+  ASSERT_NE(mex.find(uuid), std::string::npos);
+  EXPECT_NE(mex.substr(mex.find(uuid), 42), root.substr(root.find(uuid), 42));
 }
 
 }  // namespace

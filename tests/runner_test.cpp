@@ -195,7 +195,7 @@ TEST_F(Runner, CommandLineAsANewUserMeetsIt) {
     EXPECT_EQ(r.exit_code, 0) << help << r.err;
     EXPECT_EQ(r.err, "") << help;
     for (const char* option : {"--tasks DIR", "--report DIR", "--export DIR", "--package DIR",
-                               "--stress TASK", "--seed N", "-h, --help"}) {
+                               "--format F", "--stress TASK", "--seed N", "-h, --help"}) {
       EXPECT_NE(r.out.find(option), std::string::npos) << help << " says nothing of " << option;
     }
   }
@@ -209,6 +209,8 @@ TEST_F(Runner, CommandLineAsANewUserMeetsIt) {
       {{"--export", (file / "out").string()}, "--export: cannot write in " + (file / "out").string()},
       {{"--package", (file / "out").string()}, "--package: cannot write in " + (file / "out").string()},
       {{"--report", (file / "out").string()}, "--report: cannot write in " + (file / "out").string()},
+      {{"--package", (dir_ / "p").string(), "--format", "2023-07"}, "--format takes legacy or 2025-09"},
+      {{"--format", "legacy"}, "--format goes with --package"},
   };
   for (const Case& c : cases) {
     const run_result r = runner(c.args);

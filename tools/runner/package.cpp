@@ -1,10 +1,14 @@
 // Judge packages; see package.h.
 #include "package.h"
 
+#include <algorithm>
 #include <cctype>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "cache.h"
+#include "invalid_inputs.h"
 #include "joined_source.h"
 #include "process.h"
 #include "statement.h"
@@ -41,6 +45,31 @@ std::string folder_of(verdict v) {
 
 namespace {
 
+// The four verdicts that the current format's submission rules name.
+std::string code_of(verdict v) {
+  switch (v) {
+    case verdict::OK: return "AC";
+    case verdict::WA:
+    case verdict::PE: return "WA";
+    case verdict::TL:
+    case verdict::skip: return "TLE";
+    case verdict::ML:
+    case verdict::OLE:
+    case verdict::RE: return "RTE";
+    case verdict::FAIL: break;
+  }
+  throw std::logic_error("no verdict code for a failed check");
+}
+
+// The verdicts in the format's order, so that rules compare as sets.
+std::vector<std::string> ordered(const std::set<std::string>& codes) {
+  std::vector<std::string> out;
+  for (const char* c : {"AC", "WA", "TLE", "RTE"}) {
+    if (codes.count(c)) out.push_back(c);
+  }
+  return out;
+}
+
 void write_text(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   write_file(path, text);
@@ -62,20 +91,72 @@ std::string quoted(const std::string& text) {
   return q + "\"";
 }
 
+// A YAML flow sequence of quoted strings: [AC, WA] is written ["AC", "WA"].
+std::string quoted_list(const std::vector<std::string>& items) {
+  std::string list = "[";
+  for (std::size_t k = 0; k < items.size(); ++k) list += (k ? ", " : "") + quoted(items[k]);
+  return list + "]";
+}
+
+// What differs between the two layouts of one package: where things go and
+// what problem.yaml says. Everything else is written once, for both.
+struct layout {
+  package_format format;
+  std::string statement_dir;
+
+  fs::path output_validator(const std::string& program) const {
+    if (format == package_format::legacy) return fs::path("output_validators") / program / (program + ".cpp");
+    return fs::path("output_validator") / (program + ".cpp");
+  }
+};
+
+layout layout_of(package_format f) {
+  return {f, f == package_format::legacy ? "problem_statement" : "statement"};
+}
+
 std::string problem_yaml(const task_manifest& task, const std::string& name, const std::string& validation,
-                         const std::vector<std::string>& flags, const package_options& o) {
+                         const std::vector<std::string>& flags, const package_options& o, package_format f) {
   std::ostringstream y;
-  y << "name: " << quoted(name) << "\n"
-    << "source: Contest problem set\n"
+  if (f == package_format::current) {
+    y << "problem_format_version: \"2025-09\"\n"
+      << "type: " << (validation == "custom interactive" ? "interactive" : "pass-fail") << "\n";
+  }
+  y << "name: " << quoted(name) << "\n";
+  if (f == package_format::current) y << "uuid: " << package_uuid(task.name) << "\n";
+  y << "source: Contest problem set\n"
     << "license: " << o.license << "\n";
   if (!o.rights_owner.empty()) y << "rights_owner: " << quoted(o.rights_owner) << "\n";
-  y << "validation: " << validation << "\n";
-  if (!flags.empty()) y << "validator_flags: " << join_words(flags) << "\n";
-  y << "limits:\n"
-    << "  memory: " << task.memory_limit_mib << "\n"
-    << "  output: " << task.output_limit_mib << "\n"
-    << "  time_multiplier: " << number_text(task.time_multiplier) << "\n"
-    << "  time_safety_margin: " << number_text(task.time_safety_margin) << "\n";
+  if (f == package_format::legacy) {
+    y << "validation: " << validation << "\n";
+    if (!flags.empty()) y << "validator_flags: " << join_words(flags) << "\n";
+  }
+  y << "limits:\n";
+  if (f == package_format::current) y << "  time_limit: " << number_text(task.time_limit) << "\n";
+  y << "  memory: " << task.memory_limit_mib << "\n"
+    << "  output: " << task.output_limit_mib << "\n";
+  if (f == package_format::legacy) {
+    y << "  time_multiplier: " << number_text(task.time_multiplier) << "\n"
+      << "  time_safety_margin: " << number_text(task.time_safety_margin) << "\n";
+  } else {
+    y << "  time_multipliers:\n"
+      << "    ac_to_time_limit: " << number_text(task.time_multiplier) << "\n"
+      << "    time_limit_to_tle: " << number_text(task.time_safety_margin) << "\n";
+  }
+  return y.str();
+}
+
+// submissions/submissions.yaml: the rules of the submissions whose manifest
+// says more than their folder's default rule; empty when none does.
+std::string submissions_yaml(const task_manifest& task) {
+  std::ostringstream y;
+  for (std::size_t p = 0; p < task.programs.size(); ++p) {
+    const std::string folder = submission_folder(task, p, package_format::current);
+    const submission_rule rule = rule_of(task, p);
+    if (rule == default_rule(folder)) continue;
+    y << quoted(folder + "/" + task.programs[p].label + ".cpp") << ":\n"
+      << "  permitted: " << quoted_list(rule.permitted) << "\n"
+      << "  required: " << quoted_list(rule.required) << "\n";
+  }
   return y.str();
 }
 
@@ -91,7 +172,68 @@ std::string package_name(const std::string& task) {
   return name;
 }
 
-std::string submission_folder(const task_manifest& task, std::size_t p) {
+std::string format_name(package_format f) {
+  return f == package_format::legacy ? "legacy" : "2025-09";
+}
+
+std::optional<package_format> format_named(const std::string& name) {
+  for (package_format f : {package_format::legacy, package_format::current}) {
+    if (format_name(f) == name) return f;
+  }
+  return std::nullopt;
+}
+
+std::string package_uuid(const std::string& task) {
+  // Version 8 (custom): the name hashed, with the version and variant bits set.
+  std::string h = content_hash("problem package uuid\n" + task);
+  h[12] = '8';
+  h[16] = "89ab"[std::stoi(h.substr(16, 1), nullptr, 16) & 3];
+  return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" +
+         h.substr(20, 12);
+}
+
+submission_rule rule_of(const task_manifest& task, std::size_t p) {
+  const program& prog = task.programs[p];
+  std::set<std::string> permitted, failing;
+  for (const test_line& t : task.tests) {
+    auto it = t.expect.find(p);
+    if (it != t.expect.end()) {
+      permitted.insert(code_of(it->second));
+      if (it->second != verdict::OK) failing.insert(code_of(it->second));
+    } else {
+      permitted.insert("AC");
+      if (prog.must_fail) permitted.insert(code_of(*prog.must_fail));
+    }
+  }
+  // A wrong solution must get its verdict somewhere; an accepted program
+  // fails only where an expect line says so, and each such line is a
+  // failure it must show.
+  if (prog.must_fail) failing = {code_of(*prog.must_fail)};
+  return {ordered(permitted), ordered(failing)};
+}
+
+submission_rule default_rule(const std::string& folder) {
+  if (folder == "accepted") return {{"AC"}, {}};
+  if (folder == "rejected") return {{"AC", "WA", "TLE", "RTE"}, {"WA", "TLE", "RTE"}};
+  if (folder == "wrong_answer") return {{"AC", "WA"}, {"WA"}};
+  if (folder == "time_limit_exceeded") return {{"AC", "TLE"}, {"TLE"}};
+  if (folder == "run_time_error") return {{"AC", "RTE"}, {"RTE"}};
+  if (folder == "brute_force") return {{"AC", "TLE", "RTE"}, {"TLE", "RTE"}};
+  throw std::logic_error("no submission folder " + folder);
+}
+
+std::string submission_folder(const task_manifest& task, std::size_t p, package_format f) {
+  if (f == package_format::current) {
+    const std::vector<std::string> failing = rule_of(task, p).required;
+    const bool never_wrong = std::find(failing.begin(), failing.end(), "WA") == failing.end();
+    if (failing.empty()) return "accepted";
+    // A correct program that a judge rejects only for its time or its
+    // crashes is a brute force; a wrong solution goes by its one verdict.
+    if (!task.programs[p].must_fail && never_wrong) return "brute_force";
+    if (failing.size() > 1) return "rejected";
+    if (failing[0] == "WA") return "wrong_answer";
+    return failing[0] == "TLE" ? "time_limit_exceeded" : "run_time_error";
+  }
   if (task.programs[p].must_fail) return folder_of(*task.programs[p].must_fail);
   for (std::size_t i : judge_order(task)) {
     auto it = task.tests[i].expect.find(p);
@@ -111,7 +253,8 @@ std::string problem_name(const task_manifest& task) {
 }
 
 void write_package(const task_manifest& task, const check& c, const std::vector<test_case>& tests,
-                   const fs::path& bin, const fs::path& dir, const package_options& o) {
+                   const fs::path& bin, const fs::path& dir, const package_options& o, package_format f) {
+  const layout l = layout_of(f);
   const fs::path root = dir / package_name(task.name);
   if (fs::exists(root)) {
     if (!fs::exists(root / "problem.yaml") && !fs::is_empty(root)) {
@@ -131,13 +274,18 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
   if (interactive) {
     validation = "custom interactive";
     flags.assign(task.judge.begin() + 1, task.judge.end());
-    write_program(bin, task.judge[0], root / "output_validators" / task.judge[0] / (task.judge[0] + ".cpp"));
+    write_program(bin, task.judge[0], root / l.output_validator(task.judge[0]));
   } else if (checker) {
     validation = "custom";
-    write_program(bin, *checker, root / "output_validators" / *checker / (*checker + ".cpp"));
+    write_program(bin, *checker, root / l.output_validator(*checker));
   }
-  write_text(root / "problem.yaml", problem_yaml(task, problem_name(task), validation, flags, o));
-  write_text(root / ".timelimit", number_text(task.time_limit) + "\n");
+  write_text(root / "problem.yaml", problem_yaml(task, problem_name(task), validation, flags, o, f));
+  if (f == package_format::legacy) write_text(root / ".timelimit", number_text(task.time_limit) + "\n");
+  if (f == package_format::current && !flags.empty()) {
+    for (const char* group : {"sample", "secret"}) {
+      write_text(root / "data" / group / "test_group.yaml", "output_validator_args: " + quoted_list(flags) + "\n");
+    }
+  }
 
   std::vector<sample> samples;
   std::vector<dialogue> dialogues;
@@ -165,9 +313,22 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
       const std::string text = slurp(file);
       dialogues.push_back(read_interaction(text, file.string()));
       write_text(data / (test_number(t) + ".interaction"), text);
+      // The current format wants the files to download beside a dialogue.
+      if (f == package_format::current) {
+        write_text(data / (test_number(t) + ".in.download"), input);
+        write_text(data / (test_number(t) + ".ans.download"), answer);
+      }
     }
   }
-  write_statement(statement, samples, dialogues, root / "problem_statement");
+  write_statement(statement, samples, dialogues, root / l.statement_dir);
+  if (f == package_format::current) {
+    // Its statement folder takes TeX, Markdown and PDF only.
+    fs::remove(root / l.statement_dir / "problem.html");
+    fs::rename(root / l.statement_dir / "problem.pdf", root / l.statement_dir / "problem.en.pdf");
+    for (const invalid_input& bad : invalid_inputs(task)) {
+      write_text(root / "data" / "invalid_input" / bad.name, bad.text);
+    }
+  }
 
   const std::string validator = task.name + "_validator";
   write_program(bin, validator, root / "input_validators" / validator / (validator + ".cpp"));
@@ -178,7 +339,11 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
                                " takes arguments, which a judge does not pass");
     }
     write_program(bin, prog.command[0],
-                  root / "submissions" / submission_folder(task, p) / (prog.label + ".cpp"));
+                  root / "submissions" / submission_folder(task, p, f) / (prog.label + ".cpp"));
+  }
+  if (f == package_format::current) {
+    const std::string rules = submissions_yaml(task);
+    if (!rules.empty()) write_text(root / "submissions" / "submissions.yaml", rules);
   }
   write_zip(root, dir / (package_name(task.name) + ".zip"));
 }

@@ -77,7 +77,9 @@ usage: runner [TASK...] [options]
                          DIR/<name>.zip (problem package layout: statement,
                          limits, tests, validators, submissions by verdict),
                          and DIR/contest.yaml and problems.yaml, a contest of
-                         the tasks; runs nothing
+                         the tasks; runs nothing. Without --format, in both
+                         versions of the layout: DIR/legacy and DIR/2025-09
+  --format F             the packages' layout only: legacy or 2025-09
   --license L            the packages' licence: unknown (the default), public
                          domain, cc0, cc by, cc by-sa, educational, permission
   --rights-owner TEXT    who holds the packages' rights (default: none named)
@@ -103,6 +105,8 @@ struct options {
   std::optional<fs::path> export_dir, package_dir;
   std::optional<std::string> stress;
   package_options package;
+  std::vector<package_format> formats = {package_format::legacy, package_format::current};
+  bool one_format = false;
   double seconds = 10;
   long seed = 1;
 };
@@ -163,6 +167,11 @@ options parse_options(int argc, char** argv) {
       o.export_dir = value();
     } else if (arg == "--package") {
       o.package_dir = value();
+    } else if (arg == "--format") {
+      const std::optional<package_format> f = format_named(value());
+      if (!f) usage("--format takes legacy or 2025-09");
+      o.formats = {*f};
+      o.one_format = true;
     } else if (arg == "--license") {
       o.package.license = value();
       const std::vector<std::string>& known = licenses();
@@ -187,6 +196,7 @@ options parse_options(int argc, char** argv) {
     }
   }
   if (o.stress && o.package_dir) usage("--stress and --package do not go together");
+  if (o.one_format && !o.package_dir) usage("--format goes with --package");
   if (o.bin.empty()) o.bin = fs::proximate(fs::read_symlink("/proc/self/exe").parent_path());
   if (o.report.empty()) o.report = o.bin.parent_path() / "report";
   if (o.cache.empty()) o.cache = o.bin.parent_path() / "cache";
@@ -352,15 +362,21 @@ int package_all(const options& o, const std::vector<task>& tasks) {
         make_tests(m, *t.c, work.path / m.name, o.s,
                    [&](const std::string& state) { progress(m.name + ": " + state); });
     progress.clear();
-    write_package(m, *t.c, tests, o.bin, *o.package_dir, o.package);
+    for (package_format f : o.formats) {
+      const fs::path dir = o.one_format ? *o.package_dir : *o.package_dir / format_name(f);
+      write_package(m, *t.c, tests, o.bin, dir, o.package, f);
+      std::cout << "wrote " << (dir / package_name(m.name)).string() << " and its zip (" << tests.size()
+                << " tests, " << m.programs.size() << " submissions)\n";
+    }
     fs::remove_all(work.path / m.name);
-    std::cout << "wrote " << (*o.package_dir / package_name(m.name)).string() << " and its zip ("
-              << tests.size() << " tests, " << m.programs.size() << " submissions)\n";
   }
   std::vector<const task_manifest*> manifests;
   for (const task& t : tasks) manifests.push_back(&t.manifest);
-  write_contest(manifests, *o.package_dir);
-  std::cout << "wrote " << (*o.package_dir / "contest.yaml").string() << " and problems.yaml\n";
+  for (package_format f : o.formats) {
+    const fs::path dir = o.one_format ? *o.package_dir : *o.package_dir / format_name(f);
+    write_contest(manifests, dir);
+    std::cout << "wrote " << (dir / "contest.yaml").string() << " and problems.yaml\n";
+  }
   return 0;
 }
 
