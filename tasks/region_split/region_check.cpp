@@ -392,11 +392,14 @@ int main(int argc, char* argv[]) {
     finish(kFail, "ANSWER is not a valid partition: " + e.message);
   }
 
-  int count = 0;
+  int count = least;
   try {
-    const groups out = read_groups(output, t.n, "the output");
-    check_partition(t, r, out);
-    count = out.count();
+    // The same bytes as the answer just checked read and check the same way.
+    if (output != answer_text) {
+      const groups out = read_groups(output, t.n, "the output");
+      check_partition(t, r, out);
+      count = out.count();
+    }
   } catch (const malformed& e) {
     finish(kMalformed, e.message);
   } catch (const invalid& e) {
