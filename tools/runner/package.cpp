@@ -2,6 +2,7 @@
 #include "package.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <set>
 #include <sstream>
@@ -114,6 +115,19 @@ layout layout_of(package_format f) {
   return {f, f == package_format::legacy ? "problem_statement" : "statement"};
 }
 
+// The 2025-09 layout states its time limit, and wants it at least the
+// slowest accepted run times ac_to_time_limit. The manifest's multiplier
+// aims a deriving judge's rounding at the limit, so the product may pass the
+// limit by up to half a second; scaled by (limit - 0.5) / (limit + 0.5) it
+// stays under the limit wherever that rounding lands. Three significant
+// digits, rounded down.
+double ac_to_time_limit(const task_manifest& task) {
+  const double scaled =
+      task.time_multiplier * (task.time_limit - 0.5) / (task.time_limit + 0.5);
+  const double unit = std::pow(10.0, std::floor(std::log10(scaled)) - 2);
+  return std::max(1.0, std::floor(scaled / unit) * unit);
+}
+
 std::string problem_yaml(const task_manifest& task, const std::string& name, const std::string& validation,
                          const std::vector<std::string>& flags, const package_options& o, package_format f) {
   std::ostringstream y;
@@ -139,7 +153,7 @@ std::string problem_yaml(const task_manifest& task, const std::string& name, con
       << "  time_safety_margin: " << number_text(task.time_safety_margin) << "\n";
   } else {
     y << "  time_multipliers:\n"
-      << "    ac_to_time_limit: " << number_text(task.time_multiplier) << "\n"
+      << "    ac_to_time_limit: " << number_text(ac_to_time_limit(task)) << "\n"
       << "    time_limit_to_tle: " << number_text(task.time_safety_margin) << "\n";
   }
   return y.str();
