@@ -1,6 +1,6 @@
 // The runner's content cache (build/cache/ by default): tests and answers,
 // kept by what made them, so that a run with nothing changed makes no test
-// and computes no answer. Two kinds of entry, one file each:
+// and computes no answer. Three kinds of entry, one file each:
 //   tests/<key>    a generator's output; the key hashes the generator's
 //                  binary and its command line
 //   answers/<key>  a check's reference answer; the key hashes the runner's
