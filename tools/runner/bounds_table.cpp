@@ -110,10 +110,12 @@ std::string bounds_line(const task_manifest& task, const std::vector<bound_row>&
     std::string& list = low_reached(r) && high_reached(r) ? reached : r.reason.empty() ? missed : explained;
     list += (list.empty() ? "" : ", ") + std::string(r.q.name);
   }
-  std::string line = task.name + ": bounds";
-  if (!reached.empty()) line += " " + reached + " reached at both ends";
-  if (!explained.empty()) line += std::string(reached.empty() ? " " : "; ") + explained + " not, as the manifest explains";
-  if (!missed.empty()) line += std::string(line.back() == 's' ? " " : "; ") + missed + " NOT REACHED";
+  std::vector<std::string> parts;
+  if (!reached.empty()) parts.push_back(reached + " reached at both ends");
+  if (!explained.empty()) parts.push_back(explained + " not, as the manifest explains");
+  if (!missed.empty()) parts.push_back(missed + " NOT REACHED");
+  std::string line = task.name + ": bounds ";
+  for (std::size_t k = 0; k < parts.size(); ++k) line += (k ? "; " : "") + parts[k];
   return line;
 }
 

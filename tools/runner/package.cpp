@@ -8,6 +8,7 @@
 #include "joined_source.h"
 #include "process.h"
 #include "statement.h"
+#include "test_formats.h"
 #include "zip.h"
 
 namespace fs = std::filesystem;
@@ -167,7 +168,8 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
       write_text(data / (test_number(t) + ".interaction"), text);
     }
   }
-  write_statement(statement, samples, dialogues, root / "problem_statement");
+  write_statement(statement, samples, dialogues, root / "problem_statement",
+                  c.bounds(format_quantities(task.format)));
 
   const std::string validator = task.name + "_validator";
   write_program(bin, validator, root / "input_validators" / validator / (validator + ".cpp"));
