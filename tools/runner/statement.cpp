@@ -2,11 +2,11 @@
 #include "statement.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
+#include "bounds_table.h"
 #include "process.h"
 #include "tex_html.h"
 
@@ -61,10 +61,7 @@ std::string tex_number(long long v, int decimals) {
   long long scale = 1;
   for (int k = 0; k < decimals; ++k) scale *= 10;
   if (v % scale != 0) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%s%lld.%0*lld", v < 0 ? "-" : "", std::llabs(v / scale), decimals,
-                  std::llabs(v % scale));
-    std::string s = text;
+    const std::string s = bound_text(v, decimals);
     return s.substr(0, s.find_last_not_of('0') + 1);
   }
   v /= scale;
@@ -235,7 +232,19 @@ std::string with_bounds(const std::string& tex, const std::vector<formats::quant
 }
 
 std::string statement_name(const fs::path& statement_tex) {
-  return tex_to_html(read_text(statement_tex, "statement"), statement_tex.string()).title;
+  // The name holds no bound: every bound reads as 0, whatever the task's are.
+  const std::string text = read_text(statement_tex, "statement");
+  std::string tex;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const std::size_t close = text[k] == '@' ? text.find('@', k + 1) : std::string::npos;
+    if (close == std::string::npos) {
+      tex += text[k];
+    } else {
+      tex += '0';
+      k = close;
+    }
+  }
+  return tex_to_html(tex, statement_tex.string()).title;
 }
 
 void write_statement(const fs::path& statement_tex, const std::vector<sample>& samples,
