@@ -524,11 +524,12 @@ TEST_F(Runner, ExportWritesTestsAndTheModelsAnswers) {
 }
 
 TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
-  // A bin folder of its own: the real mex_scan beside a generator whose
-  // output depends on its process number.
+  // A bin folder of its own: the real mex_scan and its validator beside a
+  // generator whose output depends on its process number.
   const fs::path bin = dir_ / "bin";
   fs::create_directories(bin);
   fs::create_symlink(program_path("mex_scan"), bin / "mex_scan");
+  fs::create_symlink(program_path("mex_scan_validator"), bin / "mex_scan_validator");
   std::ofstream(bin / "pid_gen") << "#!/bin/sh\necho 1\necho $$\n";
   fs::permissions(bin / "pid_gen", fs::perms::owner_all);
   manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest pid_gen 1\n");
