@@ -63,6 +63,32 @@ TEST(Tokens, IntegersAreCanonicalDecimal32Bit) {
             "the byte 0x00 at offset 1 is neither printable nor a space");
 }
 
+// measure gives each quantity's least and greatest in the order of the
+// format's quantities; a quantity the test lacks is marked absent.
+TEST(Quantities, MeasureEachInOrder) {
+  using extents = std::vector<formats::extent>;
+  auto pairs = [](const extents& e) {
+    std::vector<std::vector<long long>> out;
+    for (const formats::extent& x : e) {
+      out.push_back(x.any ? std::vector<long long>{x.least, x.greatest} : std::vector<long long>{});
+    }
+    return out;
+  };
+  using rows = std::vector<std::vector<long long>>;
+  EXPECT_EQ(pairs(sequence::measure(sequence::parse("3\n5 -2147483648 7\n"))), (rows{{3, 3}, {INT_MIN, 7}}));
+  EXPECT_EQ(pairs(children_list::measure(children_list::parse("3\n2 2 3\n0\n0\n"))), (rows{{3, 3}, {0, 2}}));
+  EXPECT_EQ(pairs(coloured_tree::measure(coloured_tree::parse("2\n4 -1\n1 2\n"))), (rows{{2, 2}, {-1, 4}}));
+  EXPECT_EQ(pairs(queue_script::measure(queue_script::parse("0 3\npush 9\ncut 2 -4\nPOP\n"))),
+            (rows{{0, 0}, {3, 3}, {9, 9}, {2, 2}, {-4, -4}}));
+  EXPECT_EQ(pairs(queue_script::measure(queue_script::parse("0 0\n"))), (rows{{0, 0}, {0, 0}, {}, {}, {}}));
+  // The reach rounds |centre| down: sqrt(3^2 + 4^2) = 5 exactly, and
+  // sqrt(2) * 10^6 millionths to 1414213.
+  EXPECT_EQ(pairs(circle::measure(circle::parse("3 4 6\n"))), (rows{{6000000, 6000000}, {11000000, 11000000}}));
+  EXPECT_EQ(pairs(circle::measure(circle::parse("1 1 2\n"))), (rows{{2000000, 2000000}, {3414213, 3414213}}));
+  EXPECT_EQ(std::size(queue_script::quantities), 5u);
+  EXPECT_EQ(sequence::quantities[0].hi, sequence::max_n);
+}
+
 TEST(Sequence, Texts) {
   EXPECT_EQ(sequence::parse("3\n5 -1 0\n"), (sequence::test{{5, -1, 0}}));
   EXPECT_EQ(sequence::parse(" 3 5\n-1\t0"), (sequence::test{{5, -1, 0}}));

@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include "check.h"
+#include "invalid_inputs.h"
 #include "manifest.h"
+#include "test_formats.h"
 #include "support/process.h"
 
 namespace fs = std::filesystem;
@@ -59,9 +61,18 @@ class Runner : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  void manifest(const std::string& name, const std::string& text) {
+  // A task's manifest. The tiny test sets here reach few bounds, so unless
+  // `bounds` is false the manifest gets a reason for each of its format's.
+  void manifest(const std::string& name, const std::string& text, bool bounds = true) {
     fs::create_directories(tasks_ / name);
-    std::ofstream(tasks_ / name / "task.txt") << text;
+    std::ofstream out(tasks_ / name / "task.txt");
+    out << text;
+    const std::size_t at = text.find("format ");
+    if (!bounds || at == std::string::npos) return;
+    const std::string format = text.substr(at + 7, text.find('\n', at) - at - 7);
+    if (!known_format(format)) return;
+    out << "\n";
+    for (const formats::quantity& q : format_quantities(format)) out << "bound " << q.name << " a tiny set\n";
   }
 
   run_result runner(std::vector<std::string> args) {
@@ -515,11 +526,12 @@ TEST_F(Runner, ExportWritesTestsAndTheModelsAnswers) {
 }
 
 TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
-  // A bin folder of its own: the real mex_scan beside a generator whose
-  // output depends on its process number.
+  // A bin folder of its own: the real mex_scan and its validator beside a
+  // generator whose output depends on its process number.
   const fs::path bin = dir_ / "bin";
   fs::create_directories(bin);
   fs::create_symlink(program_path("mex_scan"), bin / "mex_scan");
+  fs::create_symlink(program_path("mex_scan_validator"), bin / "mex_scan_validator");
   std::ofstream(bin / "pid_gen") << "#!/bin/sh\necho 1\necho $$\n";
   fs::permissions(bin / "pid_gen", fs::perms::owner_all);
   manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest pid_gen 1\n");
@@ -625,6 +637,110 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << "\n" << r.err;
     EXPECT_EQ(r.err.rfind("runner: ", 0), 0u) << r.err;
   }
+}
+
+// The task's own validator program judges its invalid inputs: one it
+// accepts fails the task, named; the terminal and the report say how many
+// were tried.
+TEST_F(Runner, AnInvalidInputTheValidatorAcceptsFailsTheTask) {
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 5 -shape small 1\n");
+  fs::create_directories(tasks_ / "mex_scan" / "invalid");
+  std::ofstream(tasks_ / "mex_scan" / "invalid" / "value_over_bound.in") << "2\n1 2147483648\n";
+  run_result r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  // The file, and n_over_bound.in, which the format makes by rule.
+  EXPECT_NE(r.out.find("mex_scan: 2 invalid inputs, each rejected by its validator"), std::string::npos)
+      << r.out;
+  std::ofstream(tasks_ / "mex_scan" / "invalid" / "looks_wrong_but_is_valid.in") << "2\n1 2\n";
+  r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan: the invalid input looks_wrong_but_is_valid.in was accepted by "
+                       "mex_scan_validator, which exited 42: valid"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("mex_scan: 1 of 3 invalid inputs NOT rejected by its validator"), std::string::npos)
+      << r.out;
+  EXPECT_NE(slurp_file(report_ / "mex_scan.md").find("1 of 3 invalid inputs NOT rejected"), std::string::npos);
+}
+
+// Every real task's invalid inputs, files and rules alike, through the
+// validator its package ships; and each task has some of each kind.
+TEST(RunnerInvalidInputs, EveryTasksValidatorRejectsEveryOne) {
+  std::vector<fs::path> manifests;
+  for (const auto& e : fs::directory_iterator(TASKS_DIR)) {
+    if (fs::exists(e.path() / "task.txt")) manifests.push_back(e.path() / "task.txt");
+  }
+  ASSERT_EQ(manifests.size(), 6u);
+  for (const fs::path& path : manifests) {
+    const runner::task_manifest task = runner::read_manifest(path);
+    const std::vector<runner::invalid_input> inputs = runner::invalid_inputs(task);
+    EXPECT_GE(inputs.size(), 15u) << task.name;
+    for (const char* layout : {"empty.in", "crlf.in", "leading_zero.in", "no_final_line_break.in"}) {
+      EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(),
+                              [&](const runner::invalid_input& in) { return in.name == layout; }))
+          << task.name << " has no " << layout;
+    }
+    for (const runner::invalid_input& in : inputs) {
+      run_options o;
+      o.input = in.text;
+      const run_result r = run_program(program_path(task.name + "_validator"), {}, o);
+      EXPECT_EQ(r.exit_code, 43) << task.name << "/invalid/" << in.name << ": " << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << in.name << ": " << r.err;
+    }
+  }
+}
+
+// A bound that no test reaches fails the task unless the manifest says
+// why; the table shows both ends, the tests reaching them and the reason;
+// a stale reason, or one for a quantity the format lacks, fails too, and so
+// does a test past the task's own bound (bitonic_count's 10000 values,
+// tighter than the format's).
+TEST_F(Runner, BoundsMustBeReachedOrExplained) {
+  const std::string tests = "program mex_scan\ntest sequence_gen -n 1 -shape random -max 0 1\n"
+                            "test sequence_gen -n 40 -shape extreme 2\n";
+  manifest("mex_scan", std::string(kMexHeader) + tests, false);
+  run_result r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan: the bound of n (1..1000000): no test reaches its upper end (the tests "
+                       "reach 1..40); add a test, or say why in the manifest: bound n REASON"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("the bound of value"), std::string::npos) << r.out;  // extreme reaches both
+  EXPECT_NE(r.out.find("mex_scan: bounds value reached at both ends; n NOT REACHED"), std::string::npos) << r.out;
+  std::string report = slurp_file(report_ / "mex_scan.md");
+  EXPECT_NE(report.find("| n | 1 | 1000000 | 1 | 01 | 40 (not reached) | 02 |  |"), std::string::npos) << report;
+  EXPECT_NE(report.find("| value | -2147483648 | 2147483647 | -2147483648 | 02 | 2147483647 | 02 |  |"),
+            std::string::npos)
+      << report;
+
+  manifest("mex_scan", std::string(kMexHeader) + tests + "bound n the tiny set stops at 40\n", false);
+  r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  report = slurp_file(report_ / "mex_scan.md");
+  EXPECT_NE(report.find("| 40 (not reached) | 02 | the tiny set stops at 40 |"), std::string::npos) << report;
+
+  manifest("mex_scan", std::string(kMexHeader) + tests + "bound n why\nbound value stale\nbound colour none\n",
+           false);
+  r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("the bound of value (-2147483648..2147483647) is reached at both ends, but the "
+                       "manifest says why not: stale"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("the manifest gives a reason for the bound of colour, which the task does not "
+                       "bound (its quantities: n, value)"),
+            std::string::npos)
+      << r.out;
+
+  manifest("bitonic_count",
+           "time_limit 5\nmemory_limit 256\nformat sequence\nprogram bitonic_count\n"
+           "test sequence_gen -n 10001 -shape random -max 1000 1\nbound n past\nbound value past\n",
+           false);
+  r = runner({"bitonic_count"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("bitonic_count: the bound of n (1..10000) is broken: test 01 holds 10001"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(RunnerChecks, FirstDifference) {

@@ -24,11 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "manifest.h"
 #include "process.h"
 #include "statement.h"
 #include "support/pages.h"
 #include "support/process.h"
+#include "test_formats.h"
 #include "tex_html.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +41,48 @@ const fs::path tasks_dir = TASKS_DIR;
 
 std::string html_of(const std::string& snippet) {
   return runner::tex_to_html("\\problemname{T}\n\n" + snippet + "\n", "s.tex").body;
+}
+
+// The task's bounds, as its validator enforces them: its check's.
+std::vector<formats::quantity> task_bounds(const fs::path& task_dir) {
+  const runner::task_manifest m = runner::read_manifest(task_dir / "task.txt");
+  return runner::make_check(m, fs::path(program_path("runner")).parent_path())
+      ->bounds(format_quantities(m.format));
+}
+
+TEST(with_bounds, fills_in_each_end_in_tex) {
+  const std::vector<formats::quantity> bounds = {
+      {"n", 1, 1000000}, {"k", 0, 10000}, {"value", -2147483647LL - 1, 2147483647},
+      {"reach", 1, 999999999999, 6}, {"r", 500000, 1234567, 6}, {"m", -12345678, 99999}};
+  const struct {
+    const char* tex;
+    const char* filled;
+  } cases[] = {
+      {"$@n.lo@ \\le n \\le @n.hi@$", "$1 \\le n \\le 10^6$"},
+      {"@k.lo@..@k.hi@ @k.above@", "0..10\\,000 10\\,001"},
+      {"@value.lo@, @value.hi@", "-2^{31}, 2^{31} - 1"},
+      {"$< @reach.above@$ @reach.lo@", "$< 10^6$ 0.000001"},
+      {"@r.lo@ @r.hi@", "0.5 1.234567"},
+      {"@m.lo@ @m.hi@ @m.above@", "-12\\,345\\,678 99\\,999 10^5"},
+      {"no bound at all", "no bound at all"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(runner::with_bounds(c.tex, bounds, "s.tex"), c.filled) << c.tex;
+  const struct {
+    const char* tex;
+    const char* message;
+  } errors[] = {
+      {"a\n@colour.hi@", "s.tex:2: the task bounds no quantity 'colour'"},
+      {"@n.max@", "s.tex:1: 'max' is not an end of a bound: lo, hi or above"},
+      {"mail@example", "s.tex:1: a bound is named @QUANTITY.lo@, @QUANTITY.hi@ or @QUANTITY.above@"},
+  };
+  for (const auto& e : errors) {
+    try {
+      runner::with_bounds(e.tex, bounds, "s.tex");
+      ADD_FAILURE() << e.tex << " was filled in";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), e.message);
+    }
+  }
 }
 
 TEST(tex_to_html, renders_the_subset) {
@@ -127,8 +171,9 @@ struct rendered {
 };
 
 rendered render(const fs::path& statement, const std::vector<runner::sample>& samples,
-                const std::vector<runner::dialogue>& dialogues, const fs::path& out) {
-  runner::write_statement(statement, samples, dialogues, out);
+                const std::vector<runner::dialogue>& dialogues, const fs::path& out,
+                const std::vector<formats::quantity>& bounds = {}) {
+  runner::write_statement(statement, samples, dialogues, out, bounds);
   return {slurp(out / "problem.en.tex"), slurp(out / "problem.pdf"), slurp(out / "problem.html")};
 }
 
@@ -156,9 +201,15 @@ TEST(statement, every_task_renders) {
       batch = samples;
     }
     const std::string task = statement.parent_path().filename().string();
-    const rendered a = render(statement, batch, dialogues, scratch.path / task / "a");
-    const rendered b = render(statement, batch, dialogues, scratch.path / task / "b");
-    EXPECT_EQ(a.tex, slurp(statement));
+    const std::vector<formats::quantity> bounds = task_bounds(statement.parent_path());
+    const rendered a = render(statement, batch, dialogues, scratch.path / task / "a", bounds);
+    const rendered b = render(statement, batch, dialogues, scratch.path / task / "b", bounds);
+    EXPECT_EQ(a.tex, runner::with_bounds(slurp(statement), bounds, statement.string()));
+    EXPECT_EQ(a.tex.find('@'), std::string::npos) << "a bound left unfilled";
+    if (task != "circle_seek") {  // n's upper bound, as the validator has it
+      const char* upper = task == "bitonic_count" ? "n \\le 10\\,000$" : "\\le 10^6$";
+      EXPECT_NE(a.tex.find(upper), std::string::npos) << a.tex;
+    }
     EXPECT_TRUE(a.pdf == b.pdf) << "two PDFs of one statement differ";
     EXPECT_EQ(a.html, b.html);
     EXPECT_EQ(a.tex, b.tex);

@@ -80,6 +80,13 @@ std::string write(const test& t) {
   return out;
 }
 
+std::vector<formats::extent> measure(const test& t) {
+  std::vector<formats::extent> e(std::size(quantities));
+  e[0].add(static_cast<long long>(t.children.size()));
+  for (const std::vector<int>& c : t.children) e[1].add(static_cast<long long>(c.size()));
+  return e;
+}
+
 int root(const test& t) {
   std::vector<char> listed(t.children.size() + 1, 0);
   for (const std::vector<int>& list : t.children) {

@@ -13,12 +13,20 @@
 #include <vector>
 
 #include "format_error.h"
+#include "quantity.h"
 
 namespace children_list {
 
 // n lies in min_n..max_n (both included).
 inline constexpr int min_n = 1;
 inline constexpr int max_n = 1000000;
+
+// What the format bounds, in measure's order: a vertex's child count k lies
+// in 0..n-1, so in 0..max_n-1 over all tests.
+inline constexpr formats::quantity quantities[] = {
+    {"n", min_n, max_n},
+    {"children", 0, max_n - 1},
+};
 
 struct test {
   std::vector<std::vector<int>> children;  // children[v - 1]: 1-based children of v
@@ -33,6 +41,9 @@ test parse(const std::string& text);
 
 // The text of `t`, exactly as pathtree_maker prints it.
 std::string write(const test& t);
+
+// The least and greatest of each quantity in `t`.
+std::vector<formats::extent> measure(const test& t);
 
 // The 1-based root: the vertex that no record lists.
 int root(const test& t);

@@ -1,6 +1,8 @@
 // The circle format; see circle.h.
 #include "circle.h"
 
+#include <cmath>
+
 #include "format_support.h"
 
 namespace circle {
@@ -80,6 +82,19 @@ std::string write(const test& t) {
   append_number(out, t.r);
   out += '\n';
   return out;
+}
+
+std::vector<formats::extent> measure(const test& t) {
+  std::vector<formats::extent> e(std::size(quantities));
+  e[0].add(t.r);
+  // |centre| rounded down: the root of x^2 + y^2 (below 10^24), corrected
+  // to the exact integer root after the floating estimate.
+  const int128 d2 = static_cast<int128>(t.x) * t.x + static_cast<int128>(t.y) * t.y;
+  long long d = static_cast<long long>(std::sqrt(static_cast<long double>(d2)));
+  while (d > 0 && static_cast<int128>(d) * d > d2) --d;
+  while (static_cast<int128>(d + 1) * (d + 1) <= d2) ++d;
+  e[1].add(d + t.r);
+  return e;
 }
 
 std::vector<test> shrink(const test&) { return {}; }

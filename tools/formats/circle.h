@@ -14,12 +14,20 @@
 #include <vector>
 
 #include "format_error.h"
+#include "quantity.h"
 
 namespace circle {
 
 inline constexpr long long unit = 1000000;  // millionths in a whole number
 inline constexpr int decimals = 6;          // digits after the point when written
 inline constexpr long long reach = 1000000;  // bound on |centre| + r, exclusive, in whole numbers
+
+// What the format bounds, in millionths, in measure's order: the radius,
+// and the reach |centre| + r (rounded down), both positive and below `reach`.
+inline constexpr formats::quantity quantities[] = {
+    {"r", 1, reach * unit - 1, decimals},
+    {"reach", 1, reach * unit - 1, decimals},
+};
 
 struct test {
   long long x = 0, y = 0, r = 0;  // in millionths
@@ -38,6 +46,9 @@ test parse(const std::string& text);
 
 // The text of `t`, exactly as circle_gen prints it.
 std::string write(const test& t);
+
+// The least and greatest of each quantity in `t`.
+std::vector<formats::extent> measure(const test& t);
 
 // No smaller variants: a circle has no size to shrink; always empty.
 std::vector<test> shrink(const test& t);

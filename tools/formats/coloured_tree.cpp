@@ -79,6 +79,13 @@ std::string write(const test& t) {
   return out;
 }
 
+std::vector<formats::extent> measure(const test& t) {
+  std::vector<formats::extent> e(std::size(quantities));
+  e[0].add(static_cast<long long>(t.colours.size()));
+  for (int c : t.colours) e[1].add(c);
+  return e;
+}
+
 std::vector<test> shrink(const test& t) {
   const int n = static_cast<int>(t.colours.size());
   std::vector<test> candidates;

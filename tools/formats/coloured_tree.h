@@ -13,12 +13,19 @@
 #include <vector>
 
 #include "format_error.h"
+#include "quantity.h"
 
 namespace coloured_tree {
 
 // n lies in min_n..max_n (both included); colours are any 32-bit integers.
 inline constexpr int min_n = 1;
 inline constexpr int max_n = 1000000;
+
+// What the format bounds, in measure's order.
+inline constexpr formats::quantity quantities[] = {
+    {"n", min_n, max_n},
+    {"colour", -2147483647LL - 1, 2147483647},
+};
 
 struct test {
   std::vector<int> colours;                // colours[v - 1]: colour of vertex v
@@ -33,6 +40,9 @@ test parse(const std::string& text);
 
 // The text of `t`, exactly as tree_gen prints it.
 std::string write(const test& t);
+
+// The least and greatest of each quantity in `t`.
+std::vector<formats::extent> measure(const test& t);
 
 // Strictly smaller valid variants: the first half of the vertices in
 // breadth-first order from vertex 1 (a connected part), then the tree

@@ -181,6 +181,21 @@ std::string write(const test& t) {
   return out;
 }
 
+std::vector<formats::extent> measure(const test& t) {
+  std::vector<formats::extent> e(std::size(quantities));
+  e[0].add(static_cast<long long>(t.initial.size()));
+  e[1].add(static_cast<long long>(t.commands.size()));
+  for (int v : t.initial) e[2].add(v);
+  for (const command& c : t.commands) {
+    if (c.kind == op::push) e[2].add(c.a);
+    if (c.kind == op::cut) {
+      e[3].add(c.a);
+      e[4].add(c.b);
+    }
+  }
+  return e;
+}
+
 std::vector<test> shrink(const test& t) {
   std::vector<test> candidates;
   const int m = static_cast<int>(t.commands.size());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "format_error.h"
+#include "quantity.h"
 
 namespace queue_script {
 
@@ -25,6 +26,16 @@ namespace queue_script {
 // and command arguments are any 32-bit integers.
 inline constexpr int max_initial = 1000000;
 inline constexpr int max_commands = 1000000;
+
+// What the format bounds, in measure's order: a value is an initial value
+// or a pushed x; a cut's a is at least 1 (below is a fault).
+inline constexpr formats::quantity quantities[] = {
+    {"n", 0, max_initial},
+    {"m", 0, max_commands},
+    {"value", -2147483647LL - 1, 2147483647},
+    {"cut_a", 1, 2147483647},
+    {"cut_b", -2147483647LL - 1, 2147483647},
+};
 
 enum class op { push, pop, cut, join };
 
@@ -76,6 +87,9 @@ test parse(const std::string& text);
 
 // The text of `t`, exactly as script_gen prints it.
 std::string write(const test& t);
+
+// The least and greatest of each quantity in `t`.
+std::vector<formats::extent> measure(const test& t);
 
 // Strictly shorter valid variants (by n + m): the first half of the
 // commands, then the script without one command, then without one initial

@@ -29,6 +29,13 @@ std::string write(const test& t) {
   return out;
 }
 
+std::vector<formats::extent> measure(const test& t) {
+  std::vector<formats::extent> e(std::size(quantities));
+  e[0].add(static_cast<long long>(t.values.size()));
+  for (int v : t.values) e[1].add(v);
+  return e;
+}
+
 std::vector<test> shrink(const test& t) {
   const int n = static_cast<int>(t.values.size());
   std::vector<test> candidates;

@@ -11,12 +11,19 @@
 #include <vector>
 
 #include "format_error.h"
+#include "quantity.h"
 
 namespace sequence {
 
 // n lies in min_n..max_n (both included); the values are any 32-bit integers.
 inline constexpr int min_n = 1;
 inline constexpr int max_n = 1000000;
+
+// What the format bounds, in measure's order.
+inline constexpr formats::quantity quantities[] = {
+    {"n", min_n, max_n},
+    {"value", -2147483647LL - 1, 2147483647},
+};
 
 struct test {
   std::vector<int> values;
@@ -29,6 +36,9 @@ test parse(const std::string& text);
 
 // The text of `t`, exactly as sequence_gen prints it.
 std::string write(const test& t);
+
+// The least and greatest of each quantity in `t`.
+std::vector<formats::extent> measure(const test& t);
 
 // Strictly shorter valid variants: the first half, the second half, then
 // the sequence without one value (at each of up to 64 positions).

@@ -1,6 +1,6 @@
 // The runner's content cache (build/cache/ by default): tests and answers,
 // kept by what made them, so that a run with nothing changed makes no test
-// and computes no answer. Two kinds of entry, one file each:
+// and computes no answer. Three kinds of entry, one file each:
 //   tests/<key>    a generator's output; the key hashes the generator's
 //                  binary and its command line
 //   answers/<key>  a check's reference answer; the key hashes the runner's
@@ -8,6 +8,8 @@
 //                  it), the task's name and the test. An answer is kept only
 //                  once the test passed the format's validator, which is in
 //                  the same binary, so a hit stands for both.
+//   reached/<key>  what the same parse measured (check.h: test_case::reached),
+//                  under the answer's key, so a hit parses nothing
 // Program runs are never cached: a verdict is always measured.
 //
 // Keys are 128-bit hashes (two independent 64-bit lanes) in hex; entries are

@@ -12,8 +12,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "manifest.h"
+#include "quantity.h"
 #include "process.h"
 #include "verdict.h"
 
@@ -25,6 +27,9 @@ struct test_case {
   std::filesystem::path input;
   std::filesystem::path answer;   // the reference answer, written when the test is made
   double size = 0;                // the generator's -n, 0 when it has none
+  // The least and greatest of each of the task's bounded quantities in the
+  // test, in the order of check::bounds.
+  std::vector<formats::extent> reached;
 };
 
 // "07" of "task/07": the test's number in its manifest, as exports, packages
@@ -57,6 +62,13 @@ class check {
   // in the bin folder, which a judge package ships as its output validator.
   // nullopt when judge() compares with the answer.
   virtual std::optional<std::string> checker() const;
+
+  // The task's bounded quantities, as its validator enforces them: by
+  // default `format`'s own (test_formats.h); a task whose validator is
+  // stricter narrows them. Same names and order as the format's.
+  virtual std::vector<formats::quantity> bounds(std::vector<formats::quantity> format) const {
+    return format;
+  }
 
   // Interactive tasks: the judge that talks to the program on test `t` and
   // writes its verdict to the RESULT file (tools/interact/interact.h).

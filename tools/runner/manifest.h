@@ -27,6 +27,10 @@
 //   sample                  the test just above is a sample: a judge package
 //                           shows it in the statement (package.h)
 //   stress sequence_gen ... a random small test for --stress; a seed is appended
+//   bound QUANTITY REASON   why the tests do not reach an end of the bound of
+//                           QUANTITY (a name of the format's, quantity.h); the
+//                           runner fails a bound left unreached without one,
+//                           and a reason for a bound reached at both ends
 //
 // Two test lines with the same command are an error: they make one test twice.
 //
@@ -74,6 +78,7 @@ struct task_manifest {
   std::vector<program> programs;  // in manifest order; the first, an accepted one, is the reference
   std::vector<test_line> tests;
   std::vector<std::vector<std::string>> stress;
+  std::map<std::string, std::string> bound_reasons;  // quantity -> why its bound is not reached
 };
 
 // The words of `command` joined by single spaces.

@@ -13,6 +13,7 @@
 #include "joined_source.h"
 #include "process.h"
 #include "statement.h"
+#include "test_formats.h"
 #include "zip.h"
 
 namespace fs = std::filesystem;
@@ -334,7 +335,8 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
       }
     }
   }
-  write_statement(statement, samples, dialogues, root / l.statement_dir);
+  write_statement(statement, samples, dialogues, root / l.statement_dir,
+                  c.bounds(format_quantities(task.format)));
   if (f == package_format::current) {
     // Its statement folder takes TeX, Markdown and PDF only.
     fs::remove(root / l.statement_dir / "problem.html");

@@ -201,6 +201,8 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
     md << "# " << r.task.name << "\n\n";
     table_md(md, task_rows);
     failures_md(md, r.failures);
+    md << "\n## Invalid inputs\n\n" << invalid_line(r.task, r.invalid) << ".\n";
+    bounds_md(md, r.bounds);
     invocations_md(md, r);
     md << "\n## Running time against input size\n\n";
     for (const program_row& row : task_rows) {

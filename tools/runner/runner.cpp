@@ -30,8 +30,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "bounds_table.h"
 #include "check.h"
 #include "expectations.h"
+#include "invalid_inputs.h"
 #include "judge_limits.h"
 #include "manifest.h"
 #include "package.h"
@@ -286,6 +288,19 @@ void export_task(const task_manifest& m, const std::vector<test_case>& tests, co
   }
 }
 
+// What the task's inputs must hold beside the runs: its validator rejects
+// each invalid input, and its tests reach every bound or the manifest says why.
+void check_inputs(const options& o, const task& t, const fs::path& work, run_slots& slots, task_result& r) {
+  const task_manifest& m = t.manifest;
+  r.bounds = bound_rows(m, t.c->bounds(format_quantities(m.format)), r.outcome.tests);
+  for (std::string& f : bound_failures(m, r.bounds)) r.failures.push_back(std::move(f));
+  {
+    const slot_guard slot(&slots, false, m.time_limit);
+    r.invalid = check_invalid_inputs(m, o.bin / (m.name + "_validator"), work);
+  }
+  for (const std::string& f : r.invalid.failures) r.failures.push_back(f);
+}
+
 // Every task at once, each on threads of its own, their runs sharing the
 // slots: a task's last long runs then overlap the others' runs.
 int verify_all(const options& o, const std::vector<task>& tasks) {
@@ -296,7 +311,7 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
   settings s = o.s;
   s.slots = &slots;
   std::vector<task_result> results;
-  for (const task& t : tasks) results.push_back({t.manifest, {}, {}});
+  for (const task& t : tasks) results.push_back({t.manifest, {}, {}, {}, {}});
   std::vector<std::string> limit_lines(tasks.size());
   std::vector<std::exception_ptr> errors(tasks.size());
   std::atomic<bool> failed{false};
@@ -312,6 +327,11 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
       const judge_limit limit = derive_limit(m, r.outcome);
       limit_lines[k] = limit_line(m, limit);
       for (std::string& f : limit_failures(m, r.outcome, limit)) r.failures.push_back(std::move(f));
+      check_inputs(o, tasks[k], work.path / m.name / "invalid", slots, r);
+      limit_lines[k] += '\n';
+      limit_lines[k] += invalid_line(m, r.invalid);
+      limit_lines[k] += '\n';
+      limit_lines[k] += bounds_line(m, r.bounds);
       if (o.export_dir) export_task(m, r.outcome.tests, *o.export_dir);
       fs::remove_all(work.path / m.name);
       std::lock_guard<std::mutex> lock(progress_lock);

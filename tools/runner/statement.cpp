@@ -2,9 +2,11 @@
 #include "statement.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
+#include "bounds_table.h"
 #include "process.h"
 #include "tex_html.h"
 
@@ -50,6 +52,33 @@ std::string log_tail(const std::string& log, std::size_t lines) {
     at = nl == std::string::npos ? 0 : nl;
   }
   return log.substr(at);
+}
+
+// A bound in TeX math: powers of ten from 10^5 as powers, the ends of the
+// 32-bit range as powers of two, other numbers of five digits or more in
+// groups of three; `decimals` digits after the point, trailing zeros dropped.
+std::string tex_number(long long v, int decimals) {
+  long long scale = 1;
+  for (int k = 0; k < decimals; ++k) scale *= 10;
+  if (v % scale != 0) {
+    const std::string s = bound_text(v, decimals);
+    return s.substr(0, s.find_last_not_of('0') + 1);
+  }
+  v /= scale;
+  if (v == 2147483647) return "2^{31} - 1";
+  if (v == -2147483647LL - 1) return "-2^{31}";
+  const std::string sign = v < 0 ? "-" : "";
+  const std::string digits = std::to_string(std::llabs(v));
+  if (digits.size() >= 6 && digits.find_first_not_of('0', 1) == std::string::npos && digits[0] == '1') {
+    return sign + "10^" + std::to_string(digits.size() - 1);
+  }
+  if (digits.size() < 5) return sign + digits;
+  std::string grouped;
+  for (std::size_t k = 0; k < digits.size(); ++k) {
+    if (k > 0 && (digits.size() - k) % 3 == 0) grouped += "\\,";
+    grouped += digits[k];
+  }
+  return sign + grouped;
 }
 
 std::string read_text(const fs::path& path, const std::string& what) {
@@ -176,13 +205,52 @@ dialogue read_interaction(const std::string& text, const std::string& where) {
   return d;
 }
 
+std::string with_bounds(const std::string& tex, const std::vector<formats::quantity>& bounds,
+                        const std::string& where) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t open; (open = tex.find('@', at)) != std::string::npos;) {
+    const std::size_t close = tex.find('@', open + 1);
+    const std::size_t dot = tex.find('.', open + 1);
+    const std::size_t line = 1 + std::count(tex.begin(), tex.begin() + open, '\n');
+    const std::string place = where + ":" + std::to_string(line) + ": ";
+    if (close == std::string::npos || dot > close) {
+      throw std::runtime_error(place + "a bound is named @QUANTITY.lo@, @QUANTITY.hi@ or @QUANTITY.above@");
+    }
+    const std::string name = tex.substr(open + 1, dot - open - 1), end = tex.substr(dot + 1, close - dot - 1);
+    auto q = std::find_if(bounds.begin(), bounds.end(),
+                          [&](const formats::quantity& b) { return name == b.name; });
+    if (q == bounds.end()) throw std::runtime_error(place + "the task bounds no quantity '" + name + "'");
+    if (end != "lo" && end != "hi" && end != "above") {
+      throw std::runtime_error(place + "'" + end + "' is not an end of a bound: lo, hi or above");
+    }
+    out += tex.substr(at, open - at);
+    out += tex_number(end == "lo" ? q->lo : end == "hi" ? q->hi : q->hi + 1, q->decimals);
+    at = close + 1;
+  }
+  return out + tex.substr(at);
+}
+
 std::string statement_name(const fs::path& statement_tex) {
-  return tex_to_html(read_text(statement_tex, "statement"), statement_tex.string()).title;
+  // The name holds no bound: every bound reads as 0, whatever the task's are.
+  const std::string text = read_text(statement_tex, "statement");
+  std::string tex;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const std::size_t close = text[k] == '@' ? text.find('@', k + 1) : std::string::npos;
+    if (close == std::string::npos) {
+      tex += text[k];
+    } else {
+      tex += '0';
+      k = close;
+    }
+  }
+  return tex_to_html(tex, statement_tex.string()).title;
 }
 
 void write_statement(const fs::path& statement_tex, const std::vector<sample>& samples,
-                     const std::vector<dialogue>& dialogues, const fs::path& out_dir) {
-  const std::string tex = read_text(statement_tex, "statement");
+                     const std::vector<dialogue>& dialogues, const fs::path& out_dir,
+                     const std::vector<formats::quantity>& bounds) {
+  const std::string tex = with_bounds(read_text(statement_tex, "statement"), bounds, statement_tex.string());
   const html_statement html = tex_to_html(tex, statement_tex.string());
   const std::string pdf = render_pdf(statement_tex, tex, samples, dialogues);
   fs::create_directories(out_dir);

@@ -3,7 +3,7 @@
 // as judges set them, since the .tex holds no samples (a judge adds them
 // from data/sample itself):
 //
-//   problem.en.tex   the statement, byte for byte
+//   problem.en.tex   the statement, its bounds filled in (with_bounds)
 //   problem.pdf      pdflatex through our class (tools/runner/statement/problem.cls):
 //                    a batch sample as "Sample Input N" beside (or, when its
 //                    lines are too long for half the page, above) "Sample
@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "quantity.h"
+
 namespace runner {
 
 // A batch sample: the texts of its .in and .ans files.
@@ -45,6 +47,16 @@ using dialogue = std::vector<exchange>;
 // ..." for anything else, or for no line at all.
 dialogue read_interaction(const std::string& text, const std::string& where);
 
+// `tex` with each bound it names filled in from the task's bounds, so that
+// a statement states the numbers its validator enforces: @Q.lo@ and @Q.hi@
+// for the bounds of quantity Q (quantity.h), @Q.above@ for one unit above
+// Q's upper bound (a bound stated as strict), each as TeX math text:
+// "10^6", "10\,000", "-2^{31}", "2^{31} - 1", "0.5". Throws
+// std::runtime_error "WHERE: ..." for a quantity the task does not bound
+// or a malformed placeholder. Linear in the text.
+std::string with_bounds(const std::string& tex, const std::vector<formats::quantity>& bounds,
+                        const std::string& where);
+
 // The name that the statement's \problemname gives. Throws
 // std::runtime_error when the file cannot be read or the statement is not
 // in the subset that tex_html.h knows.
@@ -55,8 +67,10 @@ std::string statement_name(const std::filesystem::path& statement_tex);
 // dialogues, also from 1. Throws std::runtime_error naming the statement
 // for a statement outside the subset that tex_html.h knows (before any
 // pdflatex run), and naming it with the end of pdflatex's log when pdflatex
-// fails, cannot be started or runs past its limits.
+// fails, cannot be started or runs past its limits. The bounds the
+// statement names come from `bounds` (with_bounds).
 void write_statement(const std::filesystem::path& statement_tex, const std::vector<sample>& samples,
-                     const std::vector<dialogue>& dialogues, const std::filesystem::path& out_dir);
+                     const std::vector<dialogue>& dialogues, const std::filesystem::path& out_dir,
+                     const std::vector<formats::quantity>& bounds = {});
 
 }  // namespace runner

@@ -9,6 +9,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -221,6 +222,33 @@ run_result under_the_limit(const task_manifest& task, const run_result& longer) 
   return r;
 }
 
+// Extents as a cache entry keeps them: "least greatest\n" per quantity,
+// "-\n" for one that the test does not hold.
+std::string extents_text(const std::vector<formats::extent>& extents) {
+  std::string text;
+  for (const formats::extent& e : extents) {
+    text += e.any ? std::to_string(e.least) + " " + std::to_string(e.greatest) + "\n" : "-\n";
+  }
+  return text;
+}
+
+std::vector<formats::extent> extents_from_text(const std::string& text) {
+  std::vector<formats::extent> extents;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    formats::extent e;
+    if (line != "-") {
+      std::istringstream numbers(line);
+      long long least = 0, greatest = 0;
+      numbers >> least >> greatest;
+      e.add(least);
+      e.add(greatest);
+    }
+    extents.push_back(e);
+  }
+  return extents;
+}
+
 // Validates the test already written to `input` and writes its answer,
 // both skipped when the cache holds the answer (cache.h).
 test_case finish_test(const task_manifest& task, const check& c, const std::string& text,
@@ -233,12 +261,15 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
   t.answer = input.string() + ".a";
   const std::string key =
       cache.empty() ? "" : cache_key({file_hash("/proc/self/exe"), task.name, text});
-  if (std::optional<std::string> answer = cache_get(cache, "answers", key)) {
-    write_file(t.answer, *answer);
+  const std::optional<std::string> cached = cache_get(cache, "answers", key);
+  const std::optional<std::string> cached_reach = cache_get(cache, "reached", key);
+  if (cached && cached_reach) {
+    write_file(t.answer, *cached);
+    t.reached = extents_from_text(*cached_reach);
     return t;
   }
   try {
-    validate_test(task.format, text);
+    t.reached = measure_test(task.format, text);
   } catch (const std::exception& e) {
     throw std::runtime_error(name + ": not a valid test: " + e.what() + "\n  regenerate: " + regenerate);
   }
@@ -251,6 +282,7 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
   }
   write_file(t.answer, answer);
   cache_put(cache, "answers", key, answer);
+  cache_put(cache, "reached", key, extents_text(t.reached));
   return t;
 }
 
