@@ -366,7 +366,7 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c, con
     std::string number = std::to_string(i + 1);
     number.insert(0, width - number.size(), '0');
     {
-      const slot_guard slot(s.slots, false, task.time_limit);
+      const slot_guard slot(s.slots, false, slot_priority::test);
       tests[i] = make_test(task, c, task.tests[i].command, task.name + "/" + number, work / number, s);
     }
     std::lock_guard<std::mutex> lock(progress_lock);
@@ -390,9 +390,15 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c, con
 }
 
 task_outcome verify_task(const task_manifest& task, const check& c, const fs::path& dir,
-                         const settings& s, const std::function<void(const std::string&)>& progress) {
+                         const settings& shared, const std::function<void(const std::string&)>& progress) {
   task_outcome out;
-  out.tests = make_tests(task, c, dir / task.name, s, progress);
+  out.tests = make_tests(task, c, dir / task.name, shared, progress);
+  // A dialogue waits on its peer far more than it computes, and a stalled
+  // one waits out the wall clock: a task of dialogues takes no slot, so
+  // that its waits leave the cores to the other tasks' runs. Its own
+  // threads still bound how many of its runs go at once.
+  settings s = shared;
+  if (!out.tests.empty() && c.interactor(out.tests[0])) s.slots = nullptr;
   const std::size_t n_tests = task.tests.size(), n_programs = task.programs.size();
   std::mutex progress_lock;
   auto report = [&](const std::string& state) {
@@ -412,12 +418,19 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
     for (std::size_t p = 0; p < n_programs; ++p) n_runs += skipped(task, i, p) ? 0 : 1;
   }
   auto count_run = [&] { report("runs " + std::to_string(++done) + "/" + std::to_string(n_runs)); };
+  // Where the manifest allows OK and TL alike (a time-out's tests), the
+  // load cannot make a run break it: such a run stops at the limit itself
+  // and is never run again alone. Whether the load made a time-out of it
+  // is the margin's to tell: a time-out must run past the margin.
+  auto either_way = [&](std::size_t i, std::size_t p) {
+    return allowed(task, i, p, verdict::OK) && allowed(task, i, p, verdict::TL);
+  };
   // The runs not made yet of the programs `wanted` picks, in parallel; then
   // those close to the limit, where the other core's load may have
   // decided, again alone. The manifests list tests from small to large:
   // the long runs go first, so that none is left for the end with the
   // other cores idle.
-  auto run_rest = [&](auto wanted) {
+  auto run_rest = [&](auto wanted, double priority) {
     std::vector<std::pair<std::size_t, std::size_t>> todo;
     for (std::size_t i = n_tests; i-- > 0;) {
       for (std::size_t p = 0; p < n_programs; ++p) {
@@ -427,8 +440,10 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
     parallel_for(todo.size(), s.jobs, [&](std::size_t k) {
       auto [i, p] = todo[k];
       {
-        const slot_guard slot(s.slots, false, task.time_limit);
-        out.runs[i][p] = run_one(task, c, out.tests[i], p, s);
+        const slot_guard slot(s.slots, false, priority);
+        out.runs[i][p] = either_way(i, p)
+                             ? run_until(task, c, out.tests[i], p, s, task.time_limit + 0.01)
+                             : run_one(task, c, out.tests[i], p, s);
       }
       ran[i][p] = 1;
       count_run();
@@ -437,7 +452,7 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
   auto rerun_near = [&](auto wanted) {
     for (std::size_t i = 0; i < n_tests; ++i) {
       for (std::size_t p = 0; p < n_programs; ++p) {
-        if (wanted(p) && ran[i][p] != 0 && near_the_limit(task, out.runs[i][p])) {
+        if (wanted(p) && ran[i][p] != 0 && !either_way(i, p) && near_the_limit(task, out.runs[i][p])) {
           report("running " + out.tests[i].name + " " + task.programs[p].label + " alone");
           const slot_guard all(s.slots, true);
           out.runs[i][p] = run_one(task, c, out.tests[i], p, s);
@@ -446,11 +461,13 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
     }
   };
   // First the programs that no margin concerns: the accepted ones among
-  // them decide the limit a judge derives, and with it the margin.
+  // them decide the limit a judge derives, and with it the margin. The
+  // other reruns alone wait for the end, when they hold up no other run.
   auto others = [&](std::size_t p) { return times_out[p] == 0; };
   auto time_outs = [&](std::size_t p) { return times_out[p] != 0; };
-  run_rest(others);
-  rerun_near(others);
+  auto accepted = [&](std::size_t p) { return submission_folder(task, p) == folder_of(verdict::OK); };
+  run_rest(others, task.time_limit);
+  rerun_near(accepted);
   const judge_limit limit = derive_limit(task, out);
   task_manifest longer = task;
   longer.time_limit = limit.margin + 0.05;
@@ -468,7 +485,7 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
       if (skipped(task, i, p)) continue;
       run_result r;
       {
-        const slot_guard slot(s.slots, false, task.time_limit);
+        const slot_guard slot(s.slots, false, slot_priority::time_out);
         r = run_until(longer, c, out.tests[i], p, s, longer.time_limit);
       }
       out.runs[i][p] = under_the_limit(task, r);
@@ -479,13 +496,13 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
       if (margin_decided(r, limit)) break;
     }
   });
-  run_rest(time_outs);
-  rerun_near(time_outs);
+  run_rest(time_outs, slot_priority::time_out);
+  rerun_near([&](std::size_t p) { return !accepted(p); });
   // One that timed out nowhere meets a judge's margin on the tests it skips.
   for (std::size_t p : timing_out) {
     if (out.margin_runs[p]) continue;
     for (std::size_t i : margin_tests(task, out, p)) {
-      const slot_guard slot(s.slots, false, task.time_limit);
+      const slot_guard slot(s.slots, false, slot_priority::time_out);
       out.margin_runs[p] = run_until(longer, c, out.tests[i], p, s, longer.time_limit);
       if (margin_decided(*out.margin_runs[p], limit)) break;
     }
