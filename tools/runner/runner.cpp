@@ -14,6 +14,7 @@
 // checked before anything runs.
 //
 // Tested by tests/runner_test.cpp and tests/package_test.cpp.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -423,6 +424,10 @@ int stress_task(const options& o, const task& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Tests of many MiB come and go on a thread per task and more: above this
+  // size they are mapped and handed back when freed, where glibc's rising
+  // threshold would leave each thread's arena holding the largest it saw.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   const options o = parse_options(argc, argv);
   try {
     // While the runner is small: every child's peak memory starts from the
