@@ -126,7 +126,8 @@ double ac_to_time_limit(const task_manifest& task) {
   const double scaled =
       task.time_multiplier * (task.time_limit - 0.5) / (task.time_limit + 0.5);
   const double unit = std::pow(10.0, std::floor(std::log10(scaled)) - 2);
-  return std::max(1.0, std::floor(scaled / unit) * unit);
+  // The nudge keeps a product such as 5.8 * 0.6 = 3.4799... at 3.48.
+  return std::max(1.0, std::floor(scaled / unit + 1e-9) * unit);
 }
 
 std::string problem_yaml(const task_manifest& task, const std::string& name, const std::string& validation,
