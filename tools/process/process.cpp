@@ -886,12 +886,29 @@ limited_run run_limited(const command& cmd, const std::filesystem::path& input,
     close_fd(in);
     fail("cannot write " + output.string(), e);
   }
-  const std::filesystem::path err_path = output.string() + ".err";
+  // A file of its own for standard error, wherever the output goes: two
+  // runs that write to /dev/null must not share one beside it.
+  std::string err_path = (std::filesystem::temp_directory_path() / "run_err.XXXXXX").string();
+  const int err_fd = mkstemp(err_path.data());
+  if (err_fd < 0) {
+    const int e = errno;
+    close_fd(in);
+    close_fd(out);
+    fail("cannot make a file for standard error in " + std::filesystem::temp_directory_path().string(), e);
+  }
+  close(err_fd);
+  struct removed_at_end {
+    const std::string& path;
+    ~removed_at_end() {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  } err_file{err_path};
   using clock_type = std::chrono::steady_clock;
   const clock_type::time_point start = clock_type::now();
   child c;
   try {
-    c = spawn(cmd, {.in = in, .out = out, .err_path = err_path.string(),
+    c = spawn(cmd, {.in = in, .out = out, .err_path = err_path,
                     .cpu_limit_seconds = cpu_limit_seconds, .memory_limit_mib = limits.memory_mib,
                     .output_limit_mib = limits.output_mib});
   } catch (...) {
@@ -922,7 +939,5 @@ limited_run run_limited(const command& cmd, const std::filesystem::path& input,
   reap(c, run.end);
   run.wall_seconds = elapsed();
   run.end.err = slurp(err_path);
-  std::error_code ignored;
-  std::filesystem::remove(err_path, ignored);
   return run;
 }
