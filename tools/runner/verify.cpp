@@ -425,11 +425,9 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
   auto either_way = [&](std::size_t i, std::size_t p) {
     return allowed(task, i, p, verdict::OK) && allowed(task, i, p, verdict::TL);
   };
-  // The runs not made yet of the programs `wanted` picks, in parallel; then
-  // those close to the limit, where the other core's load may have
-  // decided, again alone. The manifests list tests from small to large:
-  // the long runs go first, so that none is left for the end with the
-  // other cores idle.
+  // The runs not made yet of the programs `wanted` picks, in parallel. The
+  // manifests list tests from small to large: the long runs go first, so
+  // that none is left for the end with the other cores idle.
   auto run_rest = [&](auto wanted, double priority) {
     std::vector<std::pair<std::size_t, std::size_t>> todo;
     for (std::size_t i = n_tests; i-- > 0;) {
@@ -449,6 +447,8 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
       count_run();
     });
   };
+  // Those close to the limit, where the other core's load may have decided,
+  // again alone.
   auto rerun_near = [&](auto wanted) {
     for (std::size_t i = 0; i < n_tests; ++i) {
       for (std::size_t p = 0; p < n_programs; ++p) {
@@ -471,6 +471,10 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
   const judge_limit limit = derive_limit(task, out);
   task_manifest longer = task;
   longer.time_limit = limit.margin + 0.05;
+  auto to_the_margin = [&](std::size_t i, std::size_t p) {
+    const slot_guard slot(s.slots, false, slot_priority::time_out);
+    return run_until(longer, c, out.tests[i], p, s, longer.time_limit);
+  };
   // A time-out's tests in judge order, each run up to the margin, until one
   // takes it past the margin (or fails): that run is also its run under the
   // limit there, so the test where it first times out runs once, not twice.
@@ -483,11 +487,7 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
     report("running " + task.programs[p].label + " to the margin");
     for (std::size_t i : judge_order(task)) {
       if (skipped(task, i, p)) continue;
-      run_result r;
-      {
-        const slot_guard slot(s.slots, false, slot_priority::time_out);
-        r = run_until(longer, c, out.tests[i], p, s, longer.time_limit);
-      }
+      const run_result r = to_the_margin(i, p);
       out.runs[i][p] = under_the_limit(task, r);
       ran[i][p] = 1;
       count_run();
@@ -502,8 +502,7 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
   for (std::size_t p : timing_out) {
     if (out.margin_runs[p]) continue;
     for (std::size_t i : margin_tests(task, out, p)) {
-      const slot_guard slot(s.slots, false, slot_priority::time_out);
-      out.margin_runs[p] = run_until(longer, c, out.tests[i], p, s, longer.time_limit);
+      out.margin_runs[p] = to_the_margin(i, p);
       if (margin_decided(*out.margin_runs[p], limit)) break;
     }
   }
