@@ -377,6 +377,10 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
 int package_all(const options& o, const std::vector<task>& tasks) {
   temp_dir work("runner");
   progress_line progress;
+  // With one format named, its packages go straight into the folder.
+  auto format_dir = [&](package_format f) {
+    return o.one_format ? *o.package_dir : *o.package_dir / format_name(f);
+  };
   for (const task& t : tasks) {
     const task_manifest& m = t.manifest;
     const std::vector<test_case> tests =
@@ -384,7 +388,7 @@ int package_all(const options& o, const std::vector<task>& tasks) {
                    [&](const std::string& state) { progress(m.name + ": " + state); });
     progress.clear();
     for (package_format f : o.formats) {
-      const fs::path dir = o.one_format ? *o.package_dir : *o.package_dir / format_name(f);
+      const fs::path dir = format_dir(f);
       write_package(m, *t.c, tests, o.bin, dir, o.package, f);
       std::cout << "wrote " << (dir / package_name(m.name)).string() << " and its zip (" << tests.size()
                 << " tests, " << m.programs.size() << " submissions)\n";
@@ -394,7 +398,7 @@ int package_all(const options& o, const std::vector<task>& tasks) {
   std::vector<const task_manifest*> manifests;
   for (const task& t : tasks) manifests.push_back(&t.manifest);
   for (package_format f : o.formats) {
-    const fs::path dir = o.one_format ? *o.package_dir : *o.package_dir / format_name(f);
+    const fs::path dir = format_dir(f);
     write_contest(manifests, dir);
     std::cout << "wrote " << (dir / "contest.yaml").string() << " and problems.yaml\n";
   }
