@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <stdexcept>
 #include <utility>
 
+#include "formatted.h"
+
 namespace {
+
+using runner::formatted;
 
 // Page and plot area in SVG user units; y grows downwards.
 constexpr double page_width = 640, page_height = 400;
@@ -42,16 +45,8 @@ std::string escaped(const std::string& text) {
   return out;
 }
 
-// printf-style formatting of one short value.
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, pattern, args...);
-  return buffer;
-}
-
 // Page coordinate, to a tenth of a unit.
-std::string at(double v) { return format("%.1f", v); }
+std::string at(double v) { return formatted("%.1f", v); }
 
 // A log10 axis over the whole decades lo..hi (lo < hi), mapped linearly onto
 // the page interval from..to (to < from for the upward time axis).
@@ -222,19 +217,19 @@ std::string growth_chart_svg(const std::string& title, const std::vector<timing>
     svg += "<circle cx=\"" + at(x.place(std::log10(r.size))) + "\" cy=\"" + at(py) +
            "\" r=\"3.5\" " +
            (fitted ? "fill=\"#1f5fa8\"" : "fill=\"none\" stroke=\"#1f5fa8\"") + "><title>n = " +
-           format("%.15g", r.size) + ", " + format("%.3g", r.seconds) + " s</title></circle>\n";
+           formatted("%.15g", r.size) + ", " + formatted("%.3g", r.seconds) + " s</title></circle>\n";
   }
 
   std::vector<std::string> legend;
   if (runs.empty()) {
     legend.push_back("no runs");
   } else {
-    legend.push_back(fit.exponent ? format("time ~ n^%.2f", *fit.exponent) : "too fast to fit");
+    legend.push_back(fit.exponent ? formatted("time ~ n^%.2f", *fit.exponent) : "too fast to fit");
     const std::string rule = "slowest test per size, capped by larger sizes', \u2265 " +
-                             format("%g", noise_floor_seconds * 1000) + " ms";
+                             formatted("%g", noise_floor_seconds * 1000) + " ms";
     legend.push_back(
-        fit.exponent ? "fitted: n = " + format("%.15g", fit.sizes.front()) + ".." +
-                           format("%.15g", fit.sizes.back()) + ", " +
+        fit.exponent ? "fitted: n = " + formatted("%.15g", fit.sizes.front()) + ".." +
+                           formatted("%.15g", fit.sizes.back()) + ", " +
                            std::to_string(fit.sizes.size()) + " sizes (" + rule + ")"
                      : "fitted: " + std::to_string(fit.sizes.size()) +
                            (fit.sizes.size() == 1 ? " size" : " sizes") + ", 2 needed (" + rule +

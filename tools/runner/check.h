@@ -27,6 +27,7 @@ struct test_case {
   std::filesystem::path input;
   std::filesystem::path answer;   // the reference answer, written when the test is made
   double size = 0;                // the generator's -n, 0 when it has none
+  std::size_t input_hash = 0;     // std::hash of the input's bytes
   // The least and greatest of each of the task's bounded quantities in the
   // test, in the order of check::bounds.
   std::vector<formats::extent> reached;

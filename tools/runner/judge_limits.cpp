@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "expectations.h"
+#include "formatted.h"
 #include "package.h"
 
 namespace runner {
@@ -15,11 +15,7 @@ namespace {
 // Rounded to the nearest whole second, halves up, as deriving judges round.
 double whole_seconds(double s) { return std::floor(s + 0.5); }
 
-std::string seconds(double s) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3g s", s);
-  return buf;
-}
+std::string seconds(double s) { return formatted("%.3g s", s); }
 
 }  // namespace
 

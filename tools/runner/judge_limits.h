@@ -27,16 +27,9 @@
 
 namespace runner {
 
-struct judge_limit {
-  double slowest = 0;        // CPU seconds of the slowest accepted run
-  std::string slowest_run;   // "program on task/NN"
-  double exact = 0;          // slowest * time_multiplier
-  double derived = 0;        // whole seconds, as a deriving judge rounds
-  double margin = 0;         // what a time-out must run past
-};
-
-// The limits of this run. Nothing is derived (derived 0) when no accepted
-// submission has a run.
+// The limits of this run (judge_limit, in verify.h, where a task's outcome
+// keeps them). Nothing is derived (derived 0) when no accepted submission
+// has a run.
 judge_limit derive_limit(const task_manifest& task, const task_outcome& outcome);
 
 // The folder (accepted, wrong_answer, ...) that program `p` earns under a

@@ -2,11 +2,12 @@
 #include "manifest.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "formatted.h"
 
 namespace runner {
 
@@ -19,11 +20,7 @@ std::string join_words(const std::vector<std::string>& command) {
   return text;
 }
 
-std::string number_text(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
+std::string number_text(double v) { return formatted("%g", v); }
 
 namespace {
 

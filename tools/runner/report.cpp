@@ -7,28 +7,15 @@
 #include <stdexcept>
 
 #include "expectations.h"
+#include "formatted.h"
 
 namespace runner {
 
 namespace {
 
-std::string fixed(double v, const char* unit) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3f %s", v, unit);
-  return buf;
-}
+std::string fixed(double v, const char* unit) { return formatted("%.3f %s", v, unit); }
 
-std::string mib(long kib) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f MiB", kib / 1024.0);
-  return buf;
-}
-
-std::string limit_text(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
+std::string mib(long kib) { return formatted("%.1f MiB", kib / 1024.0); }
 
 struct cells {
   std::string task, program, ok, passed, cpu, test, wall, peak, queries, notes;
@@ -41,7 +28,7 @@ cells cells_of(const program_row& r) {
   c.ok = std::to_string(r.ok) + "/" + std::to_string(r.run);
   c.passed = std::to_string(r.passed) + "/" + std::to_string(r.run);
   if (!r.worst_test.empty()) {
-    c.cpu = fixed(r.worst_cpu, "s") + " of " + limit_text(r.time_limit);
+    c.cpu = fixed(r.worst_cpu, "s") + " of " + number_text(r.time_limit);
     c.test = r.worst_test;
     c.wall = fixed(r.worst_wall, "s");
     c.peak = mib(r.worst_peak_kib) + " of " + std::to_string(r.memory_limit_mib);

@@ -15,6 +15,7 @@
 
 #include "cache.h"
 #include "expectations.h"
+#include "formatted.h"
 #include "judge_limits.h"
 #include "package.h"
 #include "interact.h"
@@ -62,11 +63,6 @@ double size_of(const std::vector<std::string>& command) {
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-std::string seconds_text(double s) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f s", s);
-  return buf;
-}
 
 std::string ending_text(const process_end& end) {
   std::string text = end.signal != 0
@@ -81,6 +77,13 @@ std::string ending_text(const process_end& end) {
 // a program over the CPU limit is still caught by its CPU time when it has
 // to share the cores.
 double wall_limit(const task_manifest& task) { return 2 * task.time_limit + 1; }
+
+// Why a run is a time-out: over on CPU says more than the wall clock, which
+// also catches sleepers.
+std::string time_out_detail(const task_manifest& task, double cpu_seconds, double wall_seconds) {
+  return cpu_seconds > task.time_limit ? formatted("%.2f s of CPU", cpu_seconds)
+                                       : formatted("killed after %.2f s of real time", wall_seconds);
+}
 
 std::string mib_text(long kib) { return std::to_string(kib / 1024) + " MiB"; }
 
@@ -97,10 +100,7 @@ bool over_limits(const task_manifest& task, bool killed, const process_end& end,
                         end.stopped == stop_reason::time;
   if (over_cpu || (killed && end.stopped == stop_reason::none)) {
     r.v = verdict::TL;
-    // Over on CPU says more than the wall clock, which also catches sleepers.
-    r.detail = end.cpu_seconds > task.time_limit
-                   ? seconds_text(end.cpu_seconds) + " of CPU"
-                   : "killed after " + seconds_text(r.wall_seconds) + " of real time";
+    r.detail = time_out_detail(task, end.cpu_seconds, r.wall_seconds);
   } else if (end.stopped == stop_reason::memory) {
     r.v = verdict::ML;
     r.detail = "stopped past the memory limit of " + std::to_string(task.memory_limit_mib) +
@@ -212,12 +212,9 @@ run_result run_until(const task_manifest& task, const check& c, const test_case&
 // its CPU limit or its wall clock, a time-out.
 run_result under_the_limit(const task_manifest& task, const run_result& longer) {
   run_result r = longer;
-  if (r.cpu_seconds > task.time_limit) {
+  if (r.cpu_seconds > task.time_limit || r.wall_seconds > wall_limit(task)) {
     r.v = verdict::TL;
-    r.detail = seconds_text(r.cpu_seconds) + " of CPU";
-  } else if (r.wall_seconds > wall_limit(task)) {
-    r.v = verdict::TL;
-    r.detail = "killed after " + seconds_text(wall_limit(task)) + " of real time";
+    r.detail = time_out_detail(task, r.cpu_seconds, wall_limit(task));
   }
   return r;
 }
@@ -259,6 +256,7 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
   t.regenerate = regenerate;
   t.input = input;
   t.answer = input.string() + ".a";
+  t.input_hash = std::hash<std::string>{}(text);
   const std::string key =
       cache.empty() ? "" : cache_key({file_hash("/proc/self/exe"), task.name, text});
   const std::optional<std::string> cached = cache_get(cache, "answers", key);
@@ -373,14 +371,15 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c, con
     progress("tests " + std::to_string(++made) + "/" + std::to_string(n_tests));
   });
   // Two tests with one input are one test, counted twice. Inputs are
-  // compared by hash first, so only one is held at a time.
+  // compared by the hash taken as each was made; only tests of equal hashes
+  // are read again, to tell a repeat from a collision.
   std::multimap<std::size_t, std::size_t> by_hash;
   for (std::size_t i = 0; i < n_tests; ++i) {
-    const std::string text = slurp(tests[i].input);
-    const std::size_t h = std::hash<std::string>{}(text);
-    auto [first, last] = by_hash.equal_range(h);
+    auto [first, last] = by_hash.equal_range(tests[i].input_hash);
+    std::string text;
+    if (first != last) text = slurp(tests[i].input);
     auto it = std::find_if(first, last, [&](const auto& e) { return slurp(tests[e.second].input) == text; });
-    by_hash.emplace(h, i);
+    by_hash.emplace(tests[i].input_hash, i);
     if (it != last) {
       throw std::runtime_error(tests[i].name + ": the same input as " + tests[it->second].name +
                                "\n  regenerate: " + tests[i].regenerate);
@@ -468,7 +467,8 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
   auto accepted = [&](std::size_t p) { return submission_folder(task, p) == folder_of(verdict::OK); };
   run_rest(others, task.time_limit);
   rerun_near(accepted);
-  const judge_limit limit = derive_limit(task, out);
+  out.limit = derive_limit(task, out);
+  const judge_limit& limit = out.limit;
   task_manifest longer = task;
   longer.time_limit = limit.margin + 0.05;
   auto to_the_margin = [&](std::size_t i, std::size_t p) {

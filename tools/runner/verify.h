@@ -51,6 +51,16 @@ struct run_result {
   long queries = -1;  // interactive runs
 };
 
+// The time limits that judges apply, as derived from a task's accepted
+// runs (judge_limits.h).
+struct judge_limit {
+  double slowest = 0;        // CPU seconds of the slowest accepted run
+  std::string slowest_run;   // "program on task/NN"
+  double exact = 0;          // slowest * time_multiplier
+  double derived = 0;        // whole seconds, as a deriving judge rounds
+  double margin = 0;         // what a time-out must run past
+};
+
 struct task_outcome {
   std::vector<test_case> tests;
   std::vector<std::vector<run_result>> runs;  // [test][program], in manifest order
@@ -58,6 +68,9 @@ struct task_outcome {
   // time_limit_exceeded, its run up to the margin judges hold it to
   // (judge_limits.h); nullopt for the others.
   std::vector<std::optional<run_result>> margin_runs;
+  // From the accepted programs' runs, made before the time-outs' runs to
+  // the margin.
+  judge_limit limit;
 };
 
 // A program's or a generator's words as a command in `bin`.
