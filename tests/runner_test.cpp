@@ -621,6 +621,9 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
       {"mex_scan", mex + "test tree_gen -n 3 -shape path -colours 2 1\n", "mex_scan/01: not a valid test"},
       {"mex_scan", mex + "test sequence_gen -n 1 1\nsample\ntest sequence_gen  -n 1   1\n",
        ":7: the same test as line 5"},
+      {"mex_scan", mex + "test sequence_gen -n 1 -shape random -max 0 1\ntest sequence_gen -n 2 -shape small 1\n" +
+                       "test sequence_gen -n 1 -shape random -max 0 2\n",
+       "mex_scan/03: the same input as mex_scan/01"},
       {"mex_scan", mex + "sample\n", ":5: 'sample' must follow a test"},
       {"mex_scan", mex + "test sequence_gen -n 1 1\nsample yes\n", ":6: 'sample' takes no value"},
       {"mex_scan", "", "cannot read " + (tasks_ / "mex_scan" / "task.txt").string(), true},
