@@ -10,10 +10,6 @@
 
 #include "process.h"
 
-namespace std {
-[[noreturn]] void exit_as_exception(int status) { throw fuzz::tool_exit{status}; }
-}  // namespace std
-
 namespace fuzz {
 
 namespace {
@@ -74,8 +70,6 @@ outcome run_in_process(const char* tool, const std::function<int()>& entry,
   std::string escaped;
   try {
     o.status = entry();
-  } catch (const tool_exit& e) {
-    o.status = e.status;
   } catch (const std::exception& e) {
     escaped = std::string("an exception escaped: ") + e.what();
   } catch (...) {
