@@ -67,7 +67,7 @@ const less_sums::path<counts_fn> paths[] = {
 
 }  // namespace
 
-int main() {
+int main() try {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
   const counts_fn rising = less_sums::choose(paths, "bitonic_count");
@@ -86,4 +86,6 @@ int main() {
   }
   std::cout << result << '\n';
   return 0;
+} catch (const bad_count&) {
+  return 1;
 }

@@ -37,7 +37,7 @@ static bool is_bitonic(const std::vector<int>& seq, std::uint64_t mask) {
   return true;
 }
 
-int main() {
+int main() try {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
   const int n = read_count("bitonic_enum");
@@ -53,4 +53,6 @@ int main() {
   for (std::uint64_t mask = 1; mask < bound; ++mask) subset_count += is_bitonic(seq, mask);
   std::cout << subset_count << '\n';
   return 0;
+} catch (const bad_count&) {
+  return 1;
 }

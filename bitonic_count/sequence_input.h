@@ -5,23 +5,28 @@
 // in tests/bitonic_test.cpp (truncated and broken input, bad n).
 #pragma once
 
-#include <cstdlib>
 #include <iostream>
 #include <vector>
 
 #include "../common/token_io.h"
 
+// Thrown by read_count once its message is out; each counter's main
+// returns 1 for it. A throw rather than std::exit, so that main run in
+// process (the fuzz targets run it so) still releases what it holds.
+struct bad_count {};
+
 // Reads n. A missing n, a token that is not a 32-bit integer, or a negative
-// n ends the program: one line "<program>: ..." on stderr, exit status 1.
+// n ends the program: one line "<program>: ..." on stderr, then bad_count,
+// for exit status 1.
 inline int read_count(const char* program) {
   int n;
   if (!token_io::read(std::cin, n)) {
     std::cerr << program << ": n is missing or is not a 32-bit integer\n";
-    std::exit(1);
+    throw bad_count{};
   }
   if (n < 0) {
     std::cerr << program << ": n is negative\n";
-    std::exit(1);
+    throw bad_count{};
   }
   return n;
 }

@@ -6,14 +6,16 @@
 // standard error, a non-zero status other than 1 or without exactly one line
 // on standard error, output before an error, an escaping exception, a crash
 // or a sanitizer report.
-#include "support/tool_entry.h"
-#define TOOL_ENTRY bitonic_count_main
-#include "../bitonic_count/bitonic_count.cpp"
-#undef TOOL_ENTRY
-#define TOOL_ENTRY bitonic_enum_main
-#include "../bitonic_count/bitonic_enum.cpp"
-#undef main
-#undef exit
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "support/tool_run.h"
+
+// The programs' mains (in_process_tool in fuzz/CMakeLists.txt).
+extern "C" int bitonic_count_main();
+extern "C" int bitonic_enum_main();
 
 namespace {
 

@@ -4,13 +4,16 @@
 // nothing the program sends is the judge's failure), a standard error other
 // than exactly one line, a RESULT without its verdict line, an escaping
 // exception, a crash or a sanitizer report.
-#include "support/tool_entry.h"
-#define TOOL_ENTRY circle_judge_main
-#include "../tasks/circle_seek/circle_judge.cpp"
-#undef main
-#undef exit
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
 
 #include "support/temp_files.h"
+#include "support/tool_run.h"
+
+// The judge's main (in_process_tool in fuzz/CMakeLists.txt).
+extern "C" int circle_judge_main(int argc, char** argv);
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string circle = fuzz::temp_file("circle.txt", "3 4 10\n");

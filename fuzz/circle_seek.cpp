@@ -3,14 +3,17 @@
 // dialogue other than exactly 90 (circle_seek) or 400 (circle_seek_fixed)
 // query lines "? x y" followed by one answer line "! x y", an escaping
 // exception, a crash or a sanitizer report.
-#include "support/tool_entry.h"
-#define TOOL_ENTRY circle_seek_main
-#include "../circle_seek/circle_seek.cpp"
-#undef TOOL_ENTRY
-#define TOOL_ENTRY circle_seek_fixed_main
-#include "../circle_seek/circle_seek_fixed.cpp"
-#undef main
-#undef exit
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "support/tool_run.h"
+
+// The programs' mains (in_process_tool in fuzz/CMakeLists.txt).
+extern "C" int circle_seek_main();
+extern "C" int circle_seek_fixed_main();
 
 namespace {
 

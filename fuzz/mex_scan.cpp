@@ -4,13 +4,17 @@
 // than 1 or without exactly one line on standard error, output before an
 // error, an escaping exception, a crash, a sanitizer report, or a run over
 // the script's time or memory limits.
-#include "support/tool_entry.h"
-#define TOOL_ENTRY mex_scan_main
-#include "../mex_scan/mex_scan.cpp"
-#undef main
-#undef exit
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "mex_brute.h"
+#include "support/tool_run.h"
+
+// The program's main (in_process_tool in fuzz/CMakeLists.txt).
+extern "C" int mex_scan_main();
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,5 +1,5 @@
-// Feeds an arbitrary script to queue_rows, built with the sanitizers beside
-// the targets and run as a child (its node pools and priority generator are
+// Feeds an arbitrary script to queue_rows, built with the sanitizers in the
+// fuzz build and run as a child (its node pools and priority generator are
 // process-wide, so in-process runs would share them), and compares its
 // output and exit status with the plain model's. A finding: a difference
 // from the model, exit 0 with anything on standard error, a non-zero status

@@ -5,16 +5,18 @@
 // A finding: a valid tree whose model partition is not accepted, an exit
 // status outside 0..3, a standard error other than exactly one line, an
 // escaping exception, a crash or a sanitizer report.
-#include "support/tool_entry.h"
-#define TOOL_ENTRY region_check_main
-#include "../tasks/region_split/region_check.cpp"
-#undef main
-#undef exit
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "coloured_tree.h"
 #include "format_error.h"
 #include "region_model.h"
 #include "support/temp_files.h"
+#include "support/tool_run.h"
+
+// The checker's main (in_process_tool in fuzz/CMakeLists.txt).
+extern "C" int region_check_main(int argc, char** argv);
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -5,15 +5,17 @@
 // least reference nothing in OUTPUT is the checker's failure; a standard
 // error other than exactly one line; an escaping exception; a crash or a
 // sanitizer report.
-#include "support/tool_entry.h"
-#define TOOL_ENTRY region_check_main
-#include "../tasks/region_split/region_check.cpp"
-#undef main
-#undef exit
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "coloured_tree.h"
 #include "region_model.h"
 #include "support/temp_files.h"
+#include "support/tool_run.h"
+
+// The checker's main (in_process_tool in fuzz/CMakeLists.txt).
+extern "C" int region_check_main(int argc, char** argv);
 
 namespace {
 

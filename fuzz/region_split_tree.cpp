@@ -1,22 +1,25 @@
-// Feeds arbitrary text to region_split, built with the sanitizers beside the
-// targets (on its 256 MiB stack) and run as a child, since its recursion
-// needs that stack. When the text is a tree the coloured-tree format accepts,
+// Feeds arbitrary text to region_split, built with the sanitizers in the
+// fuzz build (on its 256 MiB stack) and run as a child, since its passes
+// keep their arrays at file scope, which in-process runs would share. When
+// the text is a tree the coloured-tree format accepts,
 // region_check (in process) must accept region_split's output against
 // region_model's least partition. A finding: a rejected output, exit 0 with
 // anything on standard error, a non-zero status other than 1 or without
 // exactly one line on standard error, output before an error, a signal, a
 // sanitizer report, more than 5 s or 300 MiB on an input of a few thousand
 // bytes, an escaping exception.
-#include "support/tool_entry.h"
-#define TOOL_ENTRY region_check_main
-#include "../tasks/region_split/region_check.cpp"
-#undef main
-#undef exit
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "coloured_tree.h"
 #include "format_error.h"
 #include "region_model.h"
 #include "support/temp_files.h"
+#include "support/tool_run.h"
+
+// The checker's main (in_process_tool in fuzz/CMakeLists.txt).
+extern "C" int region_check_main(int argc, char** argv);
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -4,11 +4,13 @@
 // error; output before an error; an escaping exception; a crash, a
 // sanitizer report, or a run over the script's time or memory limits
 // (nothing here may cost more than the tokens read).
-#include "support/tool_entry.h"
-#define TOOL_ENTRY root_report_main
-#include "../root_report/root_report.cpp"
-#undef main
-#undef exit
+#include <cstddef>
+#include <cstdint>
+
+#include "support/tool_run.h"
+
+// The program's main (in_process_tool in fuzz/CMakeLists.txt).
+extern "C" int root_report_main();
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::outcome o = fuzz::run_in_process("root_report", [] { return root_report_main(); },

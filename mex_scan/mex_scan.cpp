@@ -9,18 +9,26 @@
 // Time O(n), memory about 9 bytes per value (13 while the values grow). Tested by
 // tests/mex_scan_test.cpp, end to end and against tasks/mex_scan/mex_brute.
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <vector>
 
 #include "../common/token_io.h"
 
-[[noreturn]] static void fail(const char* what) {
+namespace {
+
+// Thrown by fail once its message is out; main returns 1 for it. A throw
+// rather than std::exit, so that main run in process (the fuzz targets run
+// it so) still releases what it holds.
+struct failure {};
+
+[[noreturn]] void fail(const char* what) {
   std::cerr << "mex_scan: " << what << '\n';
-  std::exit(1);
+  throw failure{};
 }
 
-int main() {
+}  // namespace
+
+int main() try {
   int n;
   if (!token_io::read_stdin(n)) fail("n is missing or is not a 32-bit integer");
   if (n < 0) fail("n is negative");
@@ -68,4 +76,6 @@ int main() {
   }
   std::cout << answer << '\n';
   return 0;
+} catch (const failure&) {
+  return 1;
 }

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
-#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -27,12 +26,17 @@
 
 namespace root_report {
 
+// Thrown by read_int once its message is out; main returns 1 for it. A
+// throw rather than std::exit, so that main run in process (the fuzz
+// targets run it so) still releases what it holds.
+struct failure {};
+
 int read_int() {
   int x;
   if (!token_io::read_stdin(x)) {
     std::cerr << "root_report: the input ends, or holds a token that is not a "
                  "32-bit integer, before the last record\n";
-    std::exit(1);
+    throw failure{};
   }
   return x;
 }
@@ -88,7 +92,7 @@ class child_marks {
 
 }  // namespace root_report
 
-int main() {
+int main() try {
   using namespace root_report;
   int n = read_int();
   if (n < 0) n = 0;
@@ -106,4 +110,6 @@ int main() {
   std::cout << "1\n";
   if (std::size_t root = marks.first_unlisted(); root != 0) std::cout << root << '\n';
   return 0;
+} catch (const root_report::failure&) {
+  return 1;
 }

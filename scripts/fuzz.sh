@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (fuzz/, clang++ with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer, in build-fuzz/) and runs each for SECONDS
-# (default 25), JOBS targets at a time (default 1). Each target starts from its
-# seed corpus fuzz/corpus/<target>/ (kept unchanged; what a run adds goes to
-# build-fuzz/corpus/<target>/, where the next run picks it up) with the
-# dictionary of its format from fuzz/dict/.
+# Builds the fuzz targets (the build's FUZZ mode: clang++ with libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer, in build-fuzz/) and runs
+# each for SECONDS (default 25), JOBS targets at a time (default 1). The
+# targets, each one's dictionary and its input size limit come from
+# build-fuzz/fuzz_targets.txt, which fuzz/CMakeLists.txt writes from its
+# registrations. Each target starts from its seed corpus
+# fuzz/corpus/<target>/ (kept unchanged; what a run adds goes to
+# build-fuzz/corpus/<target>/, where the next run picks it up) with its
+# dictionary from fuzz/dict/.
 #   scripts/fuzz.sh [SECONDS [JOBS]]
 #
 # What counts as a finding (each target's opening comment says which of
@@ -32,28 +35,11 @@ seconds=${1:-25}
 jobs=${2:-1}
 build=build-fuzz
 
-cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null || exit 2
+cmake -S . -B "$build" -DFUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null || exit 2
+cmake --build "$build" --target fuzz -j "$(nproc)" >/dev/null || exit 2
 
-# target dictionary max_len
-targets=(
-  "format_children_list numbers 4096"
-  "format_coloured_tree numbers 4096"
-  "format_queue_script queue_script 4096"
-  "format_sequence numbers 4096"
-  "format_circle circle 4096"
-  "manifest manifest 8192"
-  "region_check_output numbers 4096"
-  "region_check_input numbers 4096"
-  "circle_judge circle 4096"
-  "root_report numbers 4096"
-  "mex_scan numbers 4096"
-  "bitonic numbers 4096"
-  "circle_seek circle 4096"
-  "queue_rows_script queue_script 4096"
-  "region_split_tree numbers 4096"
-  "token_io tokens 4096"
-)
+# "target dictionary max_len", one a line.
+mapfile -t targets < <(grep -v '^#' "$build/fuzz_targets.txt")
 
 rm -rf "$build/findings" "$build/logs"
 mkdir -p "$build/findings" "$build/logs"

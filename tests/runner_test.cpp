@@ -70,9 +70,9 @@ class Runner : public ::testing::Test {
     const std::size_t at = text.find("format ");
     if (!bounds || at == std::string::npos) return;
     const std::string format = text.substr(at + 7, text.find('\n', at) - at - 7);
-    if (!known_format(format)) return;
+    if (!runner::known_format(format)) return;
     out << "\n";
-    for (const formats::quantity& q : format_quantities(format)) out << "bound " << q.name << " a tiny set\n";
+    for (const formats::quantity& q : runner::format_quantities(format)) out << "bound " << q.name << " a tiny set\n";
   }
 
   run_result runner(std::vector<std::string> args) {

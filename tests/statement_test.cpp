@@ -47,7 +47,7 @@ std::string html_of(const std::string& snippet) {
 std::vector<formats::quantity> task_bounds(const fs::path& task_dir) {
   const runner::task_manifest m = runner::read_manifest(task_dir / "task.txt");
   return runner::make_check(m, fs::path(program_path("runner")).parent_path())
-      ->bounds(format_quantities(m.format));
+      ->bounds(runner::format_quantities(m.format));
 }
 
 TEST(with_bounds, fills_in_each_end_in_tex) {

@@ -1,23 +1,14 @@
+// Running a tool on one fuzz input; see tool_run.h.
 #include "tool_run.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
-namespace std {
-[[noreturn]] void exit_as_exception(int status) { throw fuzz::tool_exit{status}; }
-}  // namespace std
+#include "process.h"
 
 namespace fuzz {
 
@@ -41,6 +32,17 @@ std::string take(FILE* f, char*& buffer, std::size_t& size) {
 }
 
 }  // namespace
+
+// The children's spawner starts here, before the fuzzer has grown (a child's
+// peak starts at the spawner's size, see process.h), with the environment
+// that gives a child's sanitizer reports their exit statuses (this process
+// read its own sanitizer options when it started).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("ASAN_OPTIONS", ("exitcode=" + std::to_string(kAsanExit)).c_str(), 1);
+  setenv("UBSAN_OPTIONS", ("print_stacktrace=1:exitcode=" + std::to_string(kUbsanExit)).c_str(), 1);
+  start_spawner();
+  return 0;
+}
 
 outcome run_in_process(const char* tool, const std::function<int()>& entry,
                        std::string_view input) {
@@ -68,8 +70,6 @@ outcome run_in_process(const char* tool, const std::function<int()>& entry,
   std::string escaped;
   try {
     o.status = entry();
-  } catch (const tool_exit& e) {
-    o.status = e.status;
   } catch (const std::exception& e) {
     escaped = std::string("an exception escaped: ") + e.what();
   } catch (...) {
@@ -106,71 +106,24 @@ outcome run_in_process(const char* tool, const std::function<int(int, char**)>& 
 
 outcome run_child(const std::string& path, const std::vector<std::string>& args,
                   std::string_view input, double wall_limit) {
-  // The input goes through a file, so the child never waits on us.
-  char in_path[] = "/tmp/fuzz-input.XXXXXX";
-  const int in_fd = mkstemp(in_path);
-  if (in_fd < 0 || write(in_fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-    std::abort();
-  }
-  unlink(in_path);
-  lseek(in_fd, 0, SEEK_SET);
-  int out[2], err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) std::abort();
-  std::vector<char*> argv{const_cast<char*>(path.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) std::abort();
-  if (pid == 0) {
-    dup2(in_fd, 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    signal(SIGPIPE, SIG_DFL);
-    setenv("ASAN_OPTIONS", ("exitcode=" + std::to_string(kAsanExit)).c_str(), 1);
-    setenv("UBSAN_OPTIONS", ("print_stacktrace=1:exitcode=" + std::to_string(kUbsanExit)).c_str(), 1);
-    execv(path.c_str(), argv.data());
-    _exit(127);
-  }
-  close(in_fd);
-  close(out[1]);
-  close(err[1]);
+  // Through files, so the child never waits on us; one pair per fuzzer
+  // process, rewritten per input.
+  static const temp_dir files("fuzz-child");
+  const std::filesystem::path in = files.path / "input", out = files.path / "output";
+  write_file(in, std::string(input));
+  const limited_run run = run_limited({path, args}, in, out, 0, wall_limit);
   outcome o;
-  bool open[2] = {true, true};
-  bool killed = false;
-  char buffer[65536];
-  while (open[0] || open[1]) {
-    const double spent =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (spent > wall_limit && !killed) {
-      kill(pid, SIGKILL);
-      killed = true;
-    }
-    pollfd fds[2] = {{open[0] ? out[0] : -1, POLLIN, 0}, {open[1] ? err[0] : -1, POLLIN, 0}};
-    if (poll(fds, 2, 100) < 0 && errno != EINTR) std::abort();
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].revents == 0) continue;
-      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        (i == 0 ? o.out : o.err).append(buffer, static_cast<std::size_t>(got));
-      } else if (got == 0 || errno != EINTR) {
-        close(fds[i].fd);
-        open[i] = false;
-      }
-    }
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) std::abort();
-  o.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  o.peak_kib = usage.ru_maxrss;
-  if (WIFSIGNALED(status)) {
+  o.out = slurp(out);
+  o.err = run.end.err;
+  o.wall_seconds = run.wall_seconds;
+  o.peak_kib = run.end.peak_kib;
+  if (run.end.signal != 0) {
     o.status = -1;
-    o.signal = WTERMSIG(status);
+    o.signal = run.end.signal;
   } else {
-    o.status = WEXITSTATUS(status);
+    o.status = run.end.exit_code;
   }
-  if (killed) finding(path.c_str(), "killed after " + std::to_string(wall_limit) + " s of wall time", o);
+  if (run.wall_killed) finding(path.c_str(), "killed after " + std::to_string(wall_limit) + " s of wall time", o);
   return o;
 }
 
@@ -183,7 +136,7 @@ void finding(const char* tool, const std::string& what, const outcome& o) {
 namespace {
 
 // In process, a sanitizer report ends the fuzzer itself; a child's ends it
-// with kAsanExit or kUbsanExit (see run_child), or LeakSanitizer's 23.
+// with kAsanExit or kUbsanExit (see LLVMFuzzerInitialize), or LeakSanitizer's 23.
 void expect_no_signal_or_report(const char* tool, const outcome& o) {
   if (o.signal != 0) finding(tool, "ended by signal " + std::to_string(o.signal), o);
   if (o.status == kAsanExit || o.status == kUbsanExit || o.status == 23) {

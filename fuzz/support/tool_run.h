@@ -2,17 +2,19 @@
 // fuzzer's own process or as a child, and the rules that make an outcome a
 // finding.
 //
-// In process: a target compiles the tool's source into itself through
-// tool_entry.h, which renames its main and turns its calls of std::exit into
-// a C++ exception; run_in_process gives the entry the input as standard
-// input (std::cin and C's stdin) and collects what it writes to std::cout,
+// In process: a target links the tool's own object with its main renamed
+// (in_process_tool in fuzz/CMakeLists.txt); every tool ends by returning
+// from main. run_in_process gives the entry the input as standard input
+// (std::cin and C's stdin) and collects what it writes to std::cout,
 // std::cerr, stdout and stderr. The state a run leaves is the streams'
 // buffers, which each run replaces, so runs do not see each other.
 //
 // As a child: run_child starts a built program with the input on its
-// standard input under a wall-clock limit and reports how it ended, its
-// standard error and its peak memory (for programs whose globals or deep
-// recursion make in-process runs unnatural).
+// standard input under a wall-clock limit, through the process layer
+// (tools/process/process.h), whose spawner starts when the target does,
+// before the fuzzer grows, so a child's peak is its own; it reports how the
+// child ended, its standard error and its peak memory (for programs whose
+// globals or big stack make in-process runs unnatural).
 //
 // A finding ends the fuzzer's process through abort(), after one line
 // "finding: ..." on the real standard error, so libFuzzer keeps the input
@@ -27,11 +29,6 @@
 
 namespace fuzz {
 
-// Thrown by the replacement of std::exit inside an in-process entry.
-struct tool_exit {
-  int status;
-};
-
 struct outcome {
   int status = 0;       // exit status; -1 when ended by a signal (child only)
   int signal = 0;       // the signal that ended a child, or 0
@@ -42,8 +39,8 @@ struct outcome {
 };
 
 // Runs entry() with `input` on standard input; its exit status is what it
-// returns or passes to std::exit. Another exception leaving the entry is a
-// finding (the program would end in std::terminate).
+// returns. An exception leaving the entry is a finding (the program would
+// end in std::terminate).
 outcome run_in_process(const char* tool, const std::function<int()>& entry,
                        std::string_view input);
 

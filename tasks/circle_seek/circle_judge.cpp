@@ -192,22 +192,29 @@ std::string error_text(long double e) {
 // In the package's form, the feedback folder; empty in the judge's own.
 std::string feedback_dir;
 
+// Thrown by end once the verdict is out; main returns its status. A throw
+// rather than std::exit, so that main run in process (the fuzz targets run
+// it so) still releases what it holds.
+struct ending {
+  int status;
+};
+
 // Ends with the verdict line `line` on standard error (and the usage line
 // after it when `usage`) and, in the package's form, in judgemessage.txt.
 [[noreturn]] void end(verdict v, const std::string& line, bool usage = false) {
   if (!feedback_dir.empty() && !protocol::write_judge_message(feedback_dir, line)) {
     std::cerr << "circle_judge: judge-failure: cannot write " << feedback_dir
               << "/judgemessage.txt\n";
-    std::exit(judge_failure);
+    throw ending{judge_failure};
   }
   std::cerr << line << "\n";
   if (usage) {
     std::cerr << "usage: circle_judge [--limit=N] [--tolerance=T] INPUT [RESULT], or "
                  "INPUT ANSWER FEEDBACK_DIR [--limit=N] [--tolerance=T]\n";
   }
-  if (feedback_dir.empty()) std::exit(v);
-  std::exit(v == accepted ? protocol::accepted
-                          : v == judge_failure ? judge_failure : protocol::rejected);
+  if (feedback_dir.empty()) throw ending{v};
+  throw ending{v == accepted ? protocol::accepted
+                             : v == judge_failure ? judge_failure : protocol::rejected};
 }
 
 [[noreturn]] void failure(const std::string& message, bool usage = false) {
@@ -281,7 +288,7 @@ bool parse_line(const std::string& line, long double& a, long double& b) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   signal(SIGPIPE, SIG_IGN);
   long limit = 400;
   std::string tolerance_text = "0.001";
@@ -373,4 +380,6 @@ int main(int argc, char** argv) {
     j.finish(protocol_violation, "output after the answer line");
   }
   j.finish(inside ? accepted : wrong_answer, message, error);
+} catch (const ending& e) {
+  return e.status;
 }

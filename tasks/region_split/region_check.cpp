@@ -48,7 +48,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -63,21 +62,28 @@ enum verdict { kOk = 0, kWrongAnswer = 1, kMalformed = 2, kFail = 3 };
 // In the package's form, the feedback folder; empty in the checker's own.
 std::string feedback_dir;
 
+// Thrown by finish once the verdict is out; main returns its status. A
+// throw rather than std::exit, so that main run in process (the fuzz
+// targets run it so) still releases what it holds.
+struct ending {
+  int status;
+};
+
 [[noreturn]] void finish(verdict v, const std::string& message) {
   static const char* const prefix[] = {"ok: ", "wrong answer: ", "malformed output: ", "fail: "};
   const std::string line = prefix[v] + message;
   if (feedback_dir.empty()) {
     std::fprintf(stderr, "%s\n", line.c_str());
-    std::exit(v);
+    throw ending{v};
   }
   if (!protocol::write_judge_message(feedback_dir, line)) {
     std::fprintf(stderr, "fail: cannot write %s/judgemessage.txt\n", feedback_dir.c_str());
-    std::exit(kFail);
+    throw ending{kFail};
   }
   std::fprintf(stderr, "%s\n", line.c_str());
   static const int package_status[] = {protocol::accepted, protocol::rejected, protocol::rejected,
                                        kFail};
-  std::exit(package_status[v]);
+  throw ending{package_status[v]};
 }
 
 std::string read_or_fail(const char* name, const char* path) {
@@ -360,7 +366,7 @@ void check_partition(const tree& t, const region_tree& r, const groups& out) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[]) try {
   if (argc >= 4 && protocol::is_directory(argv[3])) feedback_dir = argv[3];
   // After FEEDBACK_DIR, judges pass words of their own (the package's
   // flags, case_sensitive, ...), which this checker has no use for.
@@ -413,4 +419,6 @@ int main(int argc, char* argv[]) {
                       std::to_string(least) + ": the answer is not the least");
   }
   finish(kOk, std::to_string(t.n) + " vertices in " + std::to_string(count) + " groups");
+} catch (const ending& e) {
+  return e.status;
 }

@@ -10,7 +10,7 @@
 
 constexpr long long mod = 1000000007;
 
-int main() {
+int main() try {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
   const int n = read_count("bitonic_count_double_peak");
@@ -34,4 +34,6 @@ int main() {
   }
   std::cout << result << '\n';
   return 0;
+} catch (const bad_count&) {
+  return 1;
 }

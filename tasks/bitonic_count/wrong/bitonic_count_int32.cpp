@@ -12,7 +12,7 @@
 
 constexpr std::uint32_t mod = 1000000007;
 
-int main() {
+int main() try {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
   const int n = read_count("bitonic_count_int32");
@@ -33,4 +33,6 @@ int main() {
   for (int i = 0; i < n; ++i) result = (result + rise[i] * fall[i]) % mod;  // the fault
   std::cout << result << '\n';
   return 0;
+} catch (const bad_count&) {
+  return 1;
 }

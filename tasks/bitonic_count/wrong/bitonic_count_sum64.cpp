@@ -11,7 +11,7 @@
 
 constexpr long long mod = 1000000007;
 
-int main() {
+int main() try {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
   const int n = read_count("bitonic_count_sum64");
@@ -32,4 +32,6 @@ int main() {
   for (int i = 0; i < n; ++i) sum += static_cast<std::uint64_t>(rise[i] * fall[i]);
   std::cout << sum % mod << '\n';
   return 0;
+} catch (const bad_count&) {
+  return 1;
 }
