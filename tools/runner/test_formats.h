@@ -13,13 +13,11 @@
 namespace runner {
 
 bool known_format(const std::string& format);
-// Throws format_error (a std::runtime_error) with a one-line message when
-// `text` is not a test of `format` within its bounds.
-void validate_test(const std::string& format, const std::string& text);
 // The quantities that `format` bounds (quantity.h), in measure order.
 std::vector<formats::quantity> format_quantities(const std::string& format);
-// validate_test, giving on success the least and greatest of each quantity
-// in the test: one parse.
+// Throws format_error (a std::runtime_error) with a one-line message when
+// `text` is not a test of `format` within its bounds; otherwise gives the
+// least and greatest of each quantity in the test: one parse.
 std::vector<formats::extent> measure_test(const std::string& format, const std::string& text);
 // Strictly smaller valid tests made from `text` (fewer values, vertices or
 // commands), for shrinking a failing stress test; empty when none.
