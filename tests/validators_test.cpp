@@ -1,5 +1,5 @@
 // The input validators of the tasks end to end, found from the tasks'
-// folders (TASKS_DIR): for each task, tests that
+// folders (TASKS_DIR, and the fixture task's): for each task, tests that
 // its manifest's test lines write are accepted (exit 42), and every
 // kind of junk a judge feeds made from them is rejected (exit 43, one line
 // on standard error): an empty file, random bytes, whitespace added where
@@ -30,16 +30,19 @@ struct task_case {
   std::vector<std::vector<std::string>> tests;
 };
 
-// Every task of the problem set, from its manifest, in name order: the
-// task's validator and, of each generator its test lines use, the first
-// three lines, which run from the smallest tests up, so that the suite
-// stays quick.
+// Every task of the problem set, then the fixture task, from their
+// manifests: the task's validator and, of each generator its test lines
+// use, the first three lines, which run from the smallest tests up, so
+// that the suite stays quick.
 std::vector<task_case> read_tasks() {
   std::vector<fs::path> manifests;
-  for (const fs::directory_entry& entry : fs::directory_iterator(TASKS_DIR)) {
-    if (fs::exists(entry.path() / "task.txt")) manifests.push_back(entry.path() / "task.txt");
+  for (const char* dir : {TASKS_DIR, FIXTURE_TASKS_DIR}) {
+    const std::size_t first = manifests.size();
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+      if (fs::exists(entry.path() / "task.txt")) manifests.push_back(entry.path() / "task.txt");
+    }
+    std::sort(manifests.begin() + static_cast<std::ptrdiff_t>(first), manifests.end());
   }
-  std::sort(manifests.begin(), manifests.end());
   std::vector<task_case> tasks;
   for (const fs::path& path : manifests) {
     const runner::task_manifest m = runner::read_manifest(path);
