@@ -1,5 +1,6 @@
-// The input validators of the six tasks end to end, one table: for each
-// task, tests written by its generators are accepted (exit 42), and every
+// The input validators of the tasks end to end, found from the tasks'
+// folders (TASKS_DIR, and the fixture task's): for each task, tests that
+// its manifest's test lines write are accepted (exit 42), and every
 // kind of junk a judge feeds made from them is rejected (exit 43, one line
 // on standard error): an empty file, random bytes, whitespace added where
 // there is whitespace already, a leading zero, tokens or a blank line after
@@ -7,13 +8,19 @@
 // names the first byte that differs from the canonical layout, bitonic_count's
 // own bound holds at 10000/10001 values (where the format alone allows
 // more), and standard input that cannot be read is a failure, not a verdict.
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "manifest.h"
 #include "support/process.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,25 +30,36 @@ struct task_case {
   std::vector<std::vector<std::string>> tests;
 };
 
-const std::vector<task_case> kTasks = {
-    {"root_report_validator",
-     {{"pathtree_maker", "-n", "10", "1"},
-      {"children_gen", "-n", "100", "-shape", "bushy", "-root", "any", "1"}}},
-    {"region_split_validator",
-     {{"tree_gen", "-n", "20", "-shape", "caterpillar", "-colours", "4", "1"},
-      {"tree_gen", "-n", "16", "-shape", "extreme", "1"}}},
-    {"queue_rows_validator",
-     {{"script_gen", "-n", "200", "-initial", "10", "-shape", "join_heavy", "1"},
-      {"script_gen", "-n", "50", "-initial", "0", "-shape", "cut_heavy", "1"}}},
-    {"mex_scan_validator",
-     {{"sequence_gen", "-n", "10", "-shape", "extreme", "1"},
-      {"sequence_gen", "-n", "1000", "-shape", "small", "2"}}},
-    {"circle_seek_validator",
-     {{"circle_gen", "-shape", "deep", "1"}, {"circle_gen", "-shape", "near_edge", "4"}}},
-    {"bitonic_count_validator",
-     {{"sequence_gen", "-n", "20", "-shape", "permutation", "1"},
-      {"sequence_gen", "-n", "10000", "-shape", "zigzag", "-max", "1000000000", "1"}}},
-};
+// Every task of the problem set, then the fixture task, from their
+// manifests: the task's validator and, of each generator its test lines
+// use, the first three lines, which run from the smallest tests up, so
+// that the suite stays quick.
+std::vector<task_case> read_tasks() {
+  std::vector<fs::path> manifests;
+  for (const char* dir : {TASKS_DIR, FIXTURE_TASKS_DIR}) {
+    const std::size_t first = manifests.size();
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+      if (fs::exists(entry.path() / "task.txt")) manifests.push_back(entry.path() / "task.txt");
+    }
+    std::sort(manifests.begin() + static_cast<std::ptrdiff_t>(first), manifests.end());
+  }
+  std::vector<task_case> tasks;
+  for (const fs::path& path : manifests) {
+    const runner::task_manifest m = runner::read_manifest(path);
+    task_case task{m.name + "_validator", {}};
+    std::map<std::string, int> taken;
+    for (const runner::test_line& t : m.tests) {
+      if (taken[t.command.at(0)]++ < 3) task.tests.push_back(t.command);
+    }
+    tasks.push_back(std::move(task));
+  }
+  return tasks;
+}
+
+const std::vector<task_case>& all_tasks() {
+  static const std::vector<task_case> tasks = read_tasks();
+  return tasks;
+}
 
 std::string generate(const std::vector<std::string>& command) {
   const std::vector<std::string> args(command.begin() + 1, command.end());
@@ -100,7 +118,9 @@ std::vector<std::pair<std::string, std::string>> junk(const std::string& text) {
 }
 
 TEST(Validators, AcceptGeneratedTestsAndRejectJunk) {
-  for (const task_case& task : kTasks) {
+  ASSERT_FALSE(all_tasks().empty());
+  for (const task_case& task : all_tasks()) {
+    EXPECT_FALSE(task.tests.empty()) << task.validator;
     for (const std::vector<std::string>& command : task.tests) {
       const std::string text = generate(command);
       const std::string where = task.validator + " on " + testing::PrintToString(command);
@@ -169,7 +189,8 @@ TEST(Validators, BitonicCountHoldsItsOwnBound) {
 // Standard input that is a folder cannot be read: neither 42 nor 43, and no
 // exception or signal.
 TEST(Validators, FailWhenStandardInputCannotBeRead) {
-  for (const task_case& task : kTasks) {
+  ASSERT_FALSE(all_tasks().empty());
+  for (const task_case& task : all_tasks()) {
     run_result r = run_program("/bin/sh", {"-c", "exec \"$0\" < \"$1\"",
                                            program_path(task.validator), testing::TempDir()});
     EXPECT_EQ(r.signal, 0) << task.validator;

@@ -7,7 +7,7 @@
 // against it.
 //
 // Time O(n log n), memory O(n): it answers the largest tests (n = 10^6) at
-// once. Tested by tests/bitonic_model_test.cpp (the counters' edge cases,
+// once. Tested by tasks/bitonic_count/tests/bitonic_model_test.cpp (the counters' edge cases,
 // against bitonic_enum on short sequences, against bitonic_count on long and
 // generated ones).
 #pragma once

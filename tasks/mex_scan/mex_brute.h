@@ -2,7 +2,7 @@
 // definition, with no shortcut, for comparing against the program: ordered
 // sets, no counting of values. Time O(n log n), memory O(n), so it also
 // checks the largest tests.
-// Tested by tests/mex_scan_test.cpp (its table and the stress cross-check).
+// Tested by tasks/mex_scan/tests/mex_scan_test.cpp (its table and the stress cross-check).
 #pragma once
 
 #include <vector>

@@ -11,7 +11,7 @@
 // cuts copied half a queue, and a vector of deques copies them when it grows
 // (a deque's move is not noexcept). Memory: about 4 bytes per value, plus a
 // block's spare room per queue.
-// Tested by tests/queue_rows_test.cpp (the same tables as queue_rows, and
+// Tested by tasks/queue_rows/tests/queue_rows_test.cpp (the same tables as queue_rows, and
 // queue_rows against it on random scripts).
 #pragma once
 

@@ -1,7 +1,7 @@
 // Brute force for region_split's group count: tries every set of edges of the
 // region tree to cut and keeps the partitions region_split chooses among.
 // Meant for small trees (at most 20 regions); tested by
-// tests/region_cross_test.cpp on hand-made trees and against region_split on
+// tasks/region_split/tests/region_cross_test.cpp on hand-made trees and against region_split on
 // random ones.
 #pragma once
 

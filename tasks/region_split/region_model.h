@@ -3,7 +3,7 @@
 // edges as the family allows (groups = regions - kept edges), bottom-up over
 // a breadth-first order with no recursion, then the partition from the
 // recorded choices top-down. Time O(n log n) (each region's children are
-// sorted), memory O(n). Tested by tests/region_cross_test.cpp against
+// sorted), memory O(n). Tested by tasks/region_split/tests/region_cross_test.cpp against
 // region_brute and region_split, and through region_check.
 #pragma once
 

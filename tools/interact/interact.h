@@ -47,7 +47,7 @@
 // errors are kept to their first err_kept_bytes (process.h).
 //
 // Cost: two fork/execs, one poll per child exit; no copying of the dialogue.
-// Tested by tests/circle_interact_test.cpp.
+// Tested by tasks/circle_seek/tests/circle_interact_test.cpp.
 #pragma once
 
 #include <optional>

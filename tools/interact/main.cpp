@@ -19,7 +19,7 @@
 // nothing timed out; 1 otherwise; 2 on a bad command line or when a process
 // cannot be started.
 //
-// Tested by tests/circle_interact_test.cpp.
+// Tested by tasks/circle_seek/tests/circle_interact_test.cpp.
 #include <unistd.h>
 
 #include <cmath>
