@@ -4,6 +4,9 @@
 //   circle_judge [--limit=N] [--tolerance=T] INPUT [RESULT]
 //   circle_judge INPUT ANSWER FEEDBACK_DIR [--limit=N] [--tolerance=T]
 //
+// Each option may also be written as two words, `--limit N`, as every
+// tool's options may (tools/protocol/options.h).
+//
 // The second form is a judge package's output validator
 // (tools/protocol/protocol.h), chosen when the third argument is an existing
 // folder: the same dialogue and verdicts, ANSWER (the centre) unused, no
@@ -81,6 +84,7 @@
 #include <vector>
 
 #include "circle.h"
+#include "options.h"
 #include "protocol.h"
 
 namespace {
@@ -292,36 +296,27 @@ int main(int argc, char** argv) {
     feedback_dir = argv[3];
     first_option = 4;
   }
-  for (int i = first_option; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string value;
-    auto flag = [&](const std::string& name) {
-      if (arg.rfind(name + "=", 0) == 0) {
-        value = arg.substr(name.size() + 1);
-        return true;
+  protocol::option_reader args(argc, argv, first_option);
+  try {
+    for (std::string value; args.next();) {
+      if (args.value("--limit", value)) {
+        auto v = parse_number(value);
+        if (!v || *v < 0 || *v != std::floor(*v) || *v > 1e18) {
+          failure("--limit needs a whole number of queries", true);
+        }
+        limit = static_cast<long>(*v);
+      } else if (args.value("--tolerance", value)) {
+        tolerance_text = value;
+      } else if (args.word().rfind("--", 0) == 0) {
+        failure("unknown option " + args.word(), true);
+      } else if (feedback_dir.empty()) {
+        paths.push_back(args.word());
       }
-      if (arg == name) {
-        if (i + 1 == argc) failure(name + " needs a value", true);
-        value = argv[++i];
-        return true;
-      }
-      return false;
-    };
-    if (flag("--limit")) {
-      auto v = parse_number(value);
-      if (!v || *v < 0 || *v != std::floor(*v) || *v > 1e18) {
-        failure("--limit needs a whole number of queries", true);
-      }
-      limit = static_cast<long>(*v);
-    } else if (flag("--tolerance")) {
-      tolerance_text = value;
-    } else if (arg.rfind("--", 0) == 0) {
-      failure("unknown option " + arg, true);
-    } else if (feedback_dir.empty()) {
-      paths.push_back(arg);
+      // After FEEDBACK_DIR, judges pass words of their own (the package's
+      // flags, case_sensitive, ...), which are not this judge's to refuse.
     }
-    // After FEEDBACK_DIR, judges pass words of their own (the package's
-    // flags, case_sensitive, ...), which are not this judge's to refuse.
+  } catch (const protocol::usage_error& e) {
+    failure(e.what(), true);
   }
   const std::optional<long long> tolerance = parse_tolerance(tolerance_text);
   if (!tolerance) {
