@@ -78,7 +78,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,7 +92,7 @@ constexpr std::size_t kMaxLine = 4096;
 constexpr long long kPico = 1000000000000;        // units of 10^-12 in a whole number
 constexpr long long kMaxTolerance = kPico * 1000000;  // 10^6, in units of 10^-12
 
-enum verdict { accepted = 0, wrong_answer = 1, protocol_violation = 2, judge_failure = 3 };
+enum verdict { accepted = 0, wrong_answer = 1, protocol_violation = 2, judge_failure = protocol::failure };
 
 const char* verdict_word(verdict v) {
   switch (v) {
@@ -193,29 +192,22 @@ std::string error_text(long double e) {
   return s;
 }
 
-// In the package's form, the feedback folder; empty in the judge's own.
-std::string feedback_dir;
+constexpr const char* kFailure = "circle_judge: judge-failure: ";
 
-// Ends with the verdict line `line` on standard error (and the usage line
-// after it when `usage`) and, in the package's form, in judgemessage.txt.
+// The judge's own form until main reads its command line.
+protocol::judge_form form(kFailure);
+
+// Ends with the verdict line `line` (and the usage line after it when
+// `usage`).
 [[noreturn]] void end(verdict v, const std::string& line, bool usage = false) {
-  if (!feedback_dir.empty() && !protocol::write_judge_message(feedback_dir, line)) {
-    std::cerr << "circle_judge: judge-failure: cannot write " << feedback_dir
-              << "/judgemessage.txt\n";
-    std::exit(judge_failure);
-  }
-  std::cerr << line << "\n";
-  if (usage) {
-    std::cerr << "usage: circle_judge [--limit=N] [--tolerance=T] INPUT [RESULT], or "
-                 "INPUT ANSWER FEEDBACK_DIR [--limit=N] [--tolerance=T]\n";
-  }
-  if (feedback_dir.empty()) std::exit(v);
-  std::exit(v == accepted ? protocol::accepted
-                          : v == judge_failure ? judge_failure : protocol::rejected);
+  form.finish(v, line,
+              usage ? "usage: circle_judge [--limit=N] [--tolerance=T] INPUT [RESULT], or "
+                      "INPUT ANSWER FEEDBACK_DIR [--limit=N] [--tolerance=T]\n"
+                    : "");
 }
 
 [[noreturn]] void failure(const std::string& message, bool usage = false) {
-  end(judge_failure, "circle_judge: judge-failure: " + message, usage);
+  end(judge_failure, kFailure + message, usage);
 }
 
 struct judge {
@@ -291,12 +283,8 @@ int main(int argc, char** argv) {
   std::string tolerance_text = "0.001";
   std::vector<std::string> paths;
   // In the package's form the three paths come first, and only options follow.
-  int first_option = 1;
-  if (argc >= 4 && protocol::is_directory(argv[3])) {
-    feedback_dir = argv[3];
-    first_option = 4;
-  }
-  protocol::option_reader args(argc, argv, first_option);
+  form = protocol::judge_form(argc, argv, kFailure);
+  protocol::option_reader args(argc, argv, form.package() ? 4 : 1);
   try {
     for (std::string value; args.next();) {
       if (args.value("--limit", value)) {
@@ -309,7 +297,7 @@ int main(int argc, char** argv) {
         tolerance_text = value;
       } else if (args.word().rfind("--", 0) == 0) {
         failure("unknown option " + args.word(), true);
-      } else if (feedback_dir.empty()) {
+      } else if (!form.package()) {
         paths.push_back(args.word());
       }
       // After FEEDBACK_DIR, judges pass words of their own (the package's
@@ -323,7 +311,7 @@ int main(int argc, char** argv) {
     failure("--tolerance needs a decimal from 0 to 1000000 in steps of 10^-12, not " +
                 tolerance_text, true);
   }
-  if (!feedback_dir.empty()) paths = {argv[1]};  // ANSWER, the centre, is not needed
+  if (form.package()) paths = {argv[1]};  // ANSWER, the centre, is not needed
   if (paths.empty() || paths.size() > 2) failure("expected INPUT [RESULT]", true);
   const circle::test hidden = read_test(paths[0]);
   const long double cx = from_millionths(hidden.x), cy = from_millionths(hidden.y),

@@ -58,26 +58,15 @@
 
 namespace {
 
-enum verdict { kOk = 0, kWrongAnswer = 1, kMalformed = 2, kFail = 3 };
+enum verdict { kOk = 0, kWrongAnswer = 1, kMalformed = 2, kFail = protocol::failure };
 
-// In the package's form, the feedback folder; empty in the checker's own.
-std::string feedback_dir;
+const char* const verdict_prefix[] = {"ok: ", "wrong answer: ", "malformed output: ", "fail: "};
+
+// The checker's own form until main reads its command line.
+protocol::judge_form form(verdict_prefix[kFail]);
 
 [[noreturn]] void finish(verdict v, const std::string& message) {
-  static const char* const prefix[] = {"ok: ", "wrong answer: ", "malformed output: ", "fail: "};
-  const std::string line = prefix[v] + message;
-  if (feedback_dir.empty()) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::exit(v);
-  }
-  if (!protocol::write_judge_message(feedback_dir, line)) {
-    std::fprintf(stderr, "fail: cannot write %s/judgemessage.txt\n", feedback_dir.c_str());
-    std::exit(kFail);
-  }
-  std::fprintf(stderr, "%s\n", line.c_str());
-  static const int package_status[] = {protocol::accepted, protocol::rejected, protocol::rejected,
-                                       kFail};
-  std::exit(package_status[v]);
+  form.finish(v, verdict_prefix[v] + message);
 }
 
 std::string read_or_fail(const char* name, const char* path) {
@@ -361,15 +350,15 @@ void check_partition(const tree& t, const region_tree& r, const groups& out) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc >= 4 && protocol::is_directory(argv[3])) feedback_dir = argv[3];
+  form = protocol::judge_form(argc, argv, verdict_prefix[kFail]);
   // After FEEDBACK_DIR, judges pass words of their own (the package's
   // flags, case_sensitive, ...), which this checker has no use for.
-  if (feedback_dir.empty() ? argc != 4 : argc < 4) {
+  if (form.package() ? argc < 4 : argc != 4) {
     finish(kFail, "usage: region_check INPUT OUTPUT ANSWER, or INPUT ANSWER FEEDBACK_DIR < OUTPUT");
   }
   const std::string input = read_or_fail("INPUT", argv[1]);
   std::string output, answer_text;
-  if (feedback_dir.empty()) {
+  if (!form.package()) {
     output = read_or_fail("OUTPUT", argv[2]);
     answer_text = read_or_fail("ANSWER", argv[3]);
   } else {

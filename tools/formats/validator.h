@@ -64,7 +64,7 @@ template <typename Test>
 [[noreturn]] void run(Test (*parse)(const std::string&), std::string (*write)(const Test&),
                       std::string (*bound)(const Test&) = nullptr) {
   const std::optional<std::string> text = protocol::read_all(stdin);
-  if (!text) finish(3, "fail: cannot read standard input: " + protocol::last_error());
+  if (!text) finish(protocol::failure, "fail: cannot read standard input: " + protocol::last_error());
   std::optional<Test> test;
   try {
     test = parse(*text);
