@@ -6,7 +6,7 @@
 namespace children_list {
 
 test parse(const std::string& text) {
-  token_reader in(text);
+  strict_reader in(text);
   const int n = in.next_int("n");
   check_range(n, min_n, max_n, "n");
   test t;

@@ -11,7 +11,7 @@ namespace {
 
 __extension__ using int128 = __int128;  // squares of millionths reach 10^24
 
-long long parse_millionths(token_reader& in, const char* what) {
+long long parse_millionths(strict_reader& in, const char* what) {
   const std::string_view t = in.next_token(what);
   const std::size_t sign = t[0] == '-' ? 1 : 0;
   const std::size_t point = t.find('.');
@@ -63,7 +63,7 @@ const char* fault(const test& t) {
 }
 
 test parse(const std::string& text) {
-  token_reader in(text);
+  strict_reader in(text);
   test t;
   t.x = parse_millionths(in, "x");
   t.y = parse_millionths(in, "y");

@@ -32,7 +32,7 @@ test restrict_to(const test& t, const std::vector<char>& keep) {
 }  // namespace
 
 test parse(const std::string& text) {
-  token_reader in(text);
+  strict_reader in(text);
   const int n = in.next_int("n");
   check_range(n, min_n, max_n, "n");
   test t;

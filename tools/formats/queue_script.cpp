@@ -119,7 +119,7 @@ void row::apply(const command& c) {
 }
 
 test parse(const std::string& text) {
-  token_reader in(text);
+  strict_reader in(text);
   const int n = in.next_int("n");
   check_range(n, 0, max_initial, "n");
   const int m = in.next_int("m");
