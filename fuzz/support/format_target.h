@@ -19,7 +19,7 @@ void check_format(const char* format, std::string_view text, Parse parse, Write 
   Test t;
   try {
     t = parse(std::string(text));
-  } catch (const format_error&) {
+  } catch (const formats::format_error&) {
     return;
   }
   auto fail = [&](const char* what) {
@@ -29,7 +29,7 @@ void check_format(const char* format, std::string_view text, Parse parse, Write 
   auto round_trips = [&](const Test& x) {
     try {
       return parse(write(x)) == x;
-    } catch (const format_error& e) {
+    } catch (const formats::format_error& e) {
       std::fprintf(stderr, "finding: %s: the written text is rejected: %s\n", format, e.what());
       std::abort();
     }

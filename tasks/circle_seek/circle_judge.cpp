@@ -232,7 +232,7 @@ circle::test read_test(const std::string& path) {
   if (!text) failure("the test " + path + ": cannot read it: " + protocol::last_error());
   try {
     return circle::parse(*text);
-  } catch (const format_error& e) {
+  } catch (const formats::format_error& e) {
     failure("the test " + path + ": " + e.what());
   }
 }

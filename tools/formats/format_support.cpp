@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+namespace formats {
+
 namespace {
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -100,3 +102,5 @@ std::vector<int> drop_positions(int count) {
   }
   return positions;
 }
+
+}  // namespace formats

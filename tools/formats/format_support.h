@@ -20,6 +20,8 @@
 #include "format_error.h"
 #include "token_reader.h"
 
+namespace formats {
+
 // The tokens of a format's text (tools/protocol/token_reader.h), read by the
 // rules above.
 class strict_reader {
@@ -58,3 +60,5 @@ void append_int(std::string& out, long long value);
 // candidates stay few on large tests and repeated shrinking still reaches a
 // test in which no single item can go.
 std::vector<int> drop_positions(int count);
+
+}  // namespace formats

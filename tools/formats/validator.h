@@ -68,7 +68,7 @@ template <typename Test>
   std::optional<Test> test;
   try {
     test = parse(*text);
-  } catch (const format_error& e) {
+  } catch (const formats::format_error& e) {
     finish(protocol::rejected, std::string("invalid: ") + e.what());
   }
   const std::string difference = first_difference(*text, write(*test));
