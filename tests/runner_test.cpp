@@ -755,7 +755,7 @@ TEST_F(Runner, BoundsMustBeReachedOrExplained) {
 }
 
 TEST(RunnerChecks, FirstDifference) {
-  using runner::first_difference;
+  using runner::first_line_difference;
   struct Case { std::string expected, got; std::optional<std::string> difference; };
   const std::vector<Case> cases = {
       {"1\n2\n", "1\n2\n", std::nullopt},
@@ -768,7 +768,7 @@ TEST(RunnerChecks, FirstDifference) {
       {"1\n", "1 \n", "line 1: expected \"1\", got \"1 \""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(first_difference(c.expected, c.got), c.difference) << c.expected << "|" << c.got;
+    EXPECT_EQ(first_line_difference(c.expected, c.got), c.difference) << c.expected << "|" << c.got;
   }
 }
 

@@ -38,9 +38,11 @@ inline std::string shown_byte(char c) {
   return hex;
 }
 
-// Where `text` first differs from `canonical`, or empty when they are equal.
-// Offsets are 0-based bytes, lines 1-based.
-inline std::string first_difference(const std::string& text, const std::string& canonical) {
+// Where `text` first leaves its canonical layout `canonical`, by byte offset
+// (0-based) and line (1-based) and the bytes that stand there, or empty when
+// the two are equal. (The runner's first_line_difference, for two outputs,
+// quotes whole lines instead.)
+inline std::string layout_difference(const std::string& text, const std::string& canonical) {
   std::size_t i = 0;
   while (i < text.size() && i < canonical.size() && text[i] == canonical[i]) ++i;
   if (i == text.size() && i == canonical.size()) return "";
@@ -71,7 +73,7 @@ template <typename Test>
   } catch (const formats::format_error& e) {
     finish(protocol::rejected, std::string("invalid: ") + e.what());
   }
-  const std::string difference = first_difference(*text, write(*test));
+  const std::string difference = layout_difference(*text, write(*test));
   if (!difference.empty()) finish(protocol::rejected, "invalid: " + difference);
   if (bound != nullptr) {
     const std::string broken = bound(*test);
