@@ -7,7 +7,8 @@
 // write: no extra or other whitespace, no leading zeros, a final '\n', no
 // CRLF), and the task's own bound, when it has one, holds. A read error
 // (standard input a folder) is neither verdict: exit 3 with
-// "fail: cannot read standard input: <reason>".
+// "fail: cannot read standard input: <reason>". Arguments are ignored:
+// judges may pass a feedback folder and words of their own.
 //
 // Time and memory O(size of the test) beyond the format's parse and write.
 // Tested by tests/validators_test.cpp.
