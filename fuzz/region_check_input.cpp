@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       partition = region_model::write(region_model::least_partition(t));
       valid = true;
     }
-  } catch (const format_error&) {
+  } catch (const formats::format_error&) {
   }
   const fuzz::outcome o = fuzz::run_in_process(
       "region_check", region_check_main,

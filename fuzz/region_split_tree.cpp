@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   coloured_tree::test t;
   try {
     t = coloured_tree::parse(text);
-  } catch (const format_error&) {
+  } catch (const formats::format_error&) {
     return 0;  // beyond the format (e.g. tokens after the last edge): no reference
   }
   const std::string answer = region_model::write(region_model::least_partition(t));

@@ -28,7 +28,7 @@ std::string verdict(Parse parse, const std::string& text) {
   try {
     parse(text);
     return "accepted";
-  } catch (const format_error& e) {
+  } catch (const formats::format_error& e) {
     return e.what();
   }
 }

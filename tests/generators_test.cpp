@@ -50,7 +50,7 @@ Test check_generated(const std::string& program, std::vector<std::string> args, 
   Test t{};
   try {
     t = parse(text);
-  } catch (const format_error& e) {
+  } catch (const formats::format_error& e) {
     ADD_FAILURE() << where << ": " << e.what();
     return t;
   }

@@ -222,6 +222,11 @@ TEST_F(Runner, CommandLineAsANewUserMeetsIt) {
       {{"--report", (file / "out").string()}, "--report: cannot write in " + (file / "out").string()},
       {{"--package", (dir_ / "p").string(), "--format", "2023-07"}, "--format takes legacy or 2025-09"},
       {{"--format", "legacy"}, "--format goes with --package"},
+      // Options in the one-word form, and the syntax's own errors.
+      {{"--stress=mex_scan", "--seed=0"}, "--seed needs a positive whole number"},
+      {{"--jobs=", "mex_scan"}, "--jobs needs a positive whole number"},
+      {{"--stress"}, "runner: --stress needs a value (runner --help tells the options)"},
+      {{"--no-cache=1"}, "runner: unknown option --no-cache=1 (runner --help tells the options)"},
   };
   for (const Case& c : cases) {
     const run_result r = runner(c.args);
@@ -240,6 +245,12 @@ TEST_F(Runner, CommandLineAsANewUserMeetsIt) {
                        "with --tasks DIR"),
             std::string::npos)
       << r.err;
+  // The folder named in one word, as every option with a value may be.
+  const run_result one_word =
+      run_program(program_path("runner"), {"--tasks=" + (dir_ / "nowhere").string(), "--jobs=1"});
+  EXPECT_EQ(one_word.exit_code, 2);
+  EXPECT_EQ(one_word.err.rfind("runner: no tasks folder at " + (dir_ / "nowhere").string() + ";", 0), 0u)
+      << one_word.err;
 }
 
 TEST_F(Runner, EveryVerdictOnPurposeAndExpectationsHoldBothWays) {
@@ -747,7 +758,7 @@ TEST_F(Runner, BoundsMustBeReachedOrExplained) {
 }
 
 TEST(RunnerChecks, FirstDifference) {
-  using runner::first_difference;
+  using runner::first_line_difference;
   struct Case { std::string expected, got; std::optional<std::string> difference; };
   const std::vector<Case> cases = {
       {"1\n2\n", "1\n2\n", std::nullopt},
@@ -760,7 +771,7 @@ TEST(RunnerChecks, FirstDifference) {
       {"1\n", "1 \n", "line 1: expected \"1\", got \"1 \""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(first_difference(c.expected, c.got), c.difference) << c.expected << "|" << c.got;
+    EXPECT_EQ(first_line_difference(c.expected, c.got), c.difference) << c.expected << "|" << c.got;
   }
 }
 

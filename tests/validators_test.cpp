@@ -199,4 +199,22 @@ TEST(Validators, FailWhenStandardInputCannotBeRead) {
   }
 }
 
+// Judges start a validator with words of their own (a feedback folder, the
+// package's flags); none of them changes a verdict or its line.
+TEST(Validators, IgnoreTheWordsJudgesPass) {
+  const std::vector<std::vector<std::string>> words = {
+      {testing::TempDir()},
+      {testing::TempDir(), "case_sensitive", "space_change_sensitive"},
+      {"--limit=1", "-x", "--"},
+  };
+  for (const std::string& text : {sequence_of(5), std::string("3\n1 2\n")}) {
+    const run_result alone = validate("mex_scan_validator", text);
+    for (const std::vector<std::string>& w : words) {
+      const run_result r = run_program(program_path("mex_scan_validator"), w, {.input = text});
+      EXPECT_EQ(r.exit_code, alone.exit_code) << testing::PrintToString(w);
+      EXPECT_EQ(r.err, alone.err) << testing::PrintToString(w);
+    }
+  }
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 //   circle_judge [--limit=N] [--tolerance=T] INPUT [RESULT]
 //   circle_judge INPUT ANSWER FEEDBACK_DIR [--limit=N] [--tolerance=T]
 //
+// Each option may also be written as two words, `--limit N`, as every
+// tool's options may (tools/protocol/options.h).
+//
 // The second form is a judge package's output validator
 // (tools/protocol/protocol.h), chosen when the third argument is an existing
 // folder: the same dialogue and verdicts, ANSWER (the centre) unused, no
@@ -75,12 +78,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "circle.h"
+#include "options.h"
 #include "protocol.h"
 
 namespace {
@@ -89,7 +92,7 @@ constexpr std::size_t kMaxLine = 4096;
 constexpr long long kPico = 1000000000000;        // units of 10^-12 in a whole number
 constexpr long long kMaxTolerance = kPico * 1000000;  // 10^6, in units of 10^-12
 
-enum verdict { accepted = 0, wrong_answer = 1, protocol_violation = 2, judge_failure = 3 };
+enum verdict { accepted = 0, wrong_answer = 1, protocol_violation = 2, judge_failure = protocol::failure };
 
 const char* verdict_word(verdict v) {
   switch (v) {
@@ -189,36 +192,22 @@ std::string error_text(long double e) {
   return s;
 }
 
-// In the package's form, the feedback folder; empty in the judge's own.
-std::string feedback_dir;
+constexpr const char* kFailure = "circle_judge: judge-failure: ";
 
-// Thrown by end once the verdict is out; main returns its status. A throw
-// rather than std::exit, so that main run in process (the fuzz targets run
-// it so) still releases what it holds.
-struct ending {
-  int status;
-};
+// The judge's own form until main reads its command line.
+protocol::judge_form form(kFailure);
 
-// Ends with the verdict line `line` on standard error (and the usage line
-// after it when `usage`) and, in the package's form, in judgemessage.txt.
+// Ends with the verdict line `line` (and the usage line after it when
+// `usage`).
 [[noreturn]] void end(verdict v, const std::string& line, bool usage = false) {
-  if (!feedback_dir.empty() && !protocol::write_judge_message(feedback_dir, line)) {
-    std::cerr << "circle_judge: judge-failure: cannot write " << feedback_dir
-              << "/judgemessage.txt\n";
-    throw ending{judge_failure};
-  }
-  std::cerr << line << "\n";
-  if (usage) {
-    std::cerr << "usage: circle_judge [--limit=N] [--tolerance=T] INPUT [RESULT], or "
-                 "INPUT ANSWER FEEDBACK_DIR [--limit=N] [--tolerance=T]\n";
-  }
-  if (feedback_dir.empty()) throw ending{v};
-  throw ending{v == accepted ? protocol::accepted
-                             : v == judge_failure ? judge_failure : protocol::rejected};
+  form.finish(v, line,
+              usage ? "usage: circle_judge [--limit=N] [--tolerance=T] INPUT [RESULT], or "
+                      "INPUT ANSWER FEEDBACK_DIR [--limit=N] [--tolerance=T]\n"
+                    : "");
 }
 
 [[noreturn]] void failure(const std::string& message, bool usage = false) {
-  end(judge_failure, "circle_judge: judge-failure: " + message, usage);
+  end(judge_failure, kFailure + message, usage);
 }
 
 struct judge {
@@ -243,7 +232,7 @@ circle::test read_test(const std::string& path) {
   if (!text) failure("the test " + path + ": cannot read it: " + protocol::last_error());
   try {
     return circle::parse(*text);
-  } catch (const format_error& e) {
+  } catch (const formats::format_error& e) {
     failure("the test " + path + ": " + e.what());
   }
 }
@@ -294,48 +283,35 @@ int main(int argc, char** argv) try {
   std::string tolerance_text = "0.001";
   std::vector<std::string> paths;
   // In the package's form the three paths come first, and only options follow.
-  int first_option = 1;
-  if (argc >= 4 && protocol::is_directory(argv[3])) {
-    feedback_dir = argv[3];
-    first_option = 4;
-  }
-  for (int i = first_option; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string value;
-    auto flag = [&](const std::string& name) {
-      if (arg.rfind(name + "=", 0) == 0) {
-        value = arg.substr(name.size() + 1);
-        return true;
+  form = protocol::judge_form(argc, argv, kFailure);
+  protocol::option_reader args(argc, argv, form.package() ? 4 : 1);
+  try {
+    for (std::string value; args.next();) {
+      if (args.value("--limit", value)) {
+        auto v = parse_number(value);
+        if (!v || *v < 0 || *v != std::floor(*v) || *v > 1e18) {
+          failure("--limit needs a whole number of queries", true);
+        }
+        limit = static_cast<long>(*v);
+      } else if (args.value("--tolerance", value)) {
+        tolerance_text = value;
+      } else if (args.word().rfind("--", 0) == 0) {
+        failure("unknown option " + args.word(), true);
+      } else if (!form.package()) {
+        paths.push_back(args.word());
       }
-      if (arg == name) {
-        if (i + 1 == argc) failure(name + " needs a value", true);
-        value = argv[++i];
-        return true;
-      }
-      return false;
-    };
-    if (flag("--limit")) {
-      auto v = parse_number(value);
-      if (!v || *v < 0 || *v != std::floor(*v) || *v > 1e18) {
-        failure("--limit needs a whole number of queries", true);
-      }
-      limit = static_cast<long>(*v);
-    } else if (flag("--tolerance")) {
-      tolerance_text = value;
-    } else if (arg.rfind("--", 0) == 0) {
-      failure("unknown option " + arg, true);
-    } else if (feedback_dir.empty()) {
-      paths.push_back(arg);
+      // After FEEDBACK_DIR, judges pass words of their own (the package's
+      // flags, case_sensitive, ...), which are not this judge's to refuse.
     }
-    // After FEEDBACK_DIR, judges pass words of their own (the package's
-    // flags, case_sensitive, ...), which are not this judge's to refuse.
+  } catch (const protocol::usage_error& e) {
+    failure(e.what(), true);
   }
   const std::optional<long long> tolerance = parse_tolerance(tolerance_text);
   if (!tolerance) {
     failure("--tolerance needs a decimal from 0 to 1000000 in steps of 10^-12, not " +
                 tolerance_text, true);
   }
-  if (!feedback_dir.empty()) paths = {argv[1]};  // ANSWER, the centre, is not needed
+  if (form.package()) paths = {argv[1]};  // ANSWER, the centre, is not needed
   if (paths.empty() || paths.size() > 2) failure("expected INPUT [RESULT]", true);
   const circle::test hidden = read_test(paths[0]);
   const long double cx = from_millionths(hidden.x), cy = from_millionths(hidden.y),
@@ -380,6 +356,6 @@ int main(int argc, char** argv) try {
     j.finish(protocol_violation, "output after the answer line");
   }
   j.finish(inside ? accepted : wrong_answer, message, error);
-} catch (const ending& e) {
+} catch (const protocol::judge_form::end& e) {
   return e.status;
 }

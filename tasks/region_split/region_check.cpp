@@ -7,12 +7,13 @@
 // to check, and ANSWER, the reference, are both in region_split's output
 // format: a group count K, then per group its size and its vertices. Both
 // are read as whitespace-separated tokens (line breaks and the spaces that
-// end region_split's lines carry no meaning) by one reader, and checked by
-// one partition check: a partition of 1..n into K non-empty groups, each
-// connected in the tree, with at most two colours and only whole regions (a
-// region: a maximal connected set of vertices of one colour), where the
-// children that join a group's topmost region all come from one run of that
-// region's children. The region tree is rooted at the region of vertex 1;
+// end region_split's lines carry no meaning) by one reader
+// (tools/protocol/token_reader.h), and checked by one partition check: a
+// partition of 1..n into K non-empty groups, each connected in the tree,
+// with at most two colours and only whole regions (a region: a maximal
+// connected set of vertices of one colour), where the children that join a
+// group's topmost region all come from one run of that region's children.
+// The region tree is rooted at the region of vertex 1;
 // the children of a region are ordered by the number of the vertex on the
 // child's side of the connecting edge, and a run is a maximal stretch of
 // consecutive children of one colour (two runs may share a colour when
@@ -51,39 +52,23 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "protocol.h"
+#include "token_reader.h"
 
 namespace {
 
-enum verdict { kOk = 0, kWrongAnswer = 1, kMalformed = 2, kFail = 3 };
+enum verdict { kOk = 0, kWrongAnswer = 1, kMalformed = 2, kFail = protocol::failure };
 
-// In the package's form, the feedback folder; empty in the checker's own.
-std::string feedback_dir;
+const char* const verdict_prefix[] = {"ok: ", "wrong answer: ", "malformed output: ", "fail: "};
 
-// Thrown by finish once the verdict is out; main returns its status. A
-// throw rather than std::exit, so that main run in process (the fuzz
-// targets run it so) still releases what it holds.
-struct ending {
-  int status;
-};
+// The checker's own form until main reads its command line.
+protocol::judge_form form(verdict_prefix[kFail]);
 
 [[noreturn]] void finish(verdict v, const std::string& message) {
-  static const char* const prefix[] = {"ok: ", "wrong answer: ", "malformed output: ", "fail: "};
-  const std::string line = prefix[v] + message;
-  if (feedback_dir.empty()) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    throw ending{v};
-  }
-  if (!protocol::write_judge_message(feedback_dir, line)) {
-    std::fprintf(stderr, "fail: cannot write %s/judgemessage.txt\n", feedback_dir.c_str());
-    throw ending{kFail};
-  }
-  std::fprintf(stderr, "%s\n", line.c_str());
-  static const int package_status[] = {protocol::accepted, protocol::rejected, protocol::rejected,
-                                       kFail};
-  throw ending{package_status[v]};
+  form.finish(v, verdict_prefix[v] + message);
 }
 
 std::string read_or_fail(const char* name, const char* path) {
@@ -92,46 +77,28 @@ std::string read_or_fail(const char* name, const char* path) {
   return *text;
 }
 
-// Whitespace-separated tokens of a text, read as decimal integers.
-class token_reader {
- public:
-  enum status { kNumber, kEnd, kNotNumber };
-
-  explicit token_reader(const std::string& text) : text_(text) {}
-
-  // On kNumber, `value` is the token's value, clamped to +-(10^18): large
-  // enough to be out of every range checked here. token() is the last token
-  // (its first 20 bytes and "..." when it is long).
-  status next(std::int64_t& value) {
-    while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
-    if (pos_ == text_.size()) return kEnd;
-    begin_ = pos_;
-    while (pos_ < text_.size() && !is_space(text_[pos_])) ++pos_;
-    std::size_t i = begin_;
-    bool negative = false;
-    if (text_[i] == '-' || text_[i] == '+') negative = text_[i++] == '-';
-    if (i == pos_) return kNotNumber;
-    constexpr std::int64_t kClamp = 1000000000000000000;
-    std::int64_t magnitude = 0;
-    for (; i < pos_; ++i) {
-      if (text_[i] < '0' || text_[i] > '9') return kNotNumber;
-      magnitude = magnitude > kClamp / 10 - 1 ? kClamp : magnitude * 10 + (text_[i] - '0');
-    }
-    value = negative ? -magnitude : magnitude;
-    return kNumber;
+// A token's value as this checker reads numbers: an optional sign and
+// decimal digits, clamped to +-(10^18), which is out of every range checked
+// here; nothing when the (non-empty) token is not of that form.
+std::optional<std::int64_t> decimal(std::string_view token) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (token[0] == '-' || token[0] == '+') negative = token[i++] == '-';
+  if (i == token.size()) return std::nullopt;
+  constexpr std::int64_t kClamp = 1000000000000000000;
+  std::int64_t magnitude = 0;
+  for (; i < token.size(); ++i) {
+    if (token[i] < '0' || token[i] > '9') return std::nullopt;
+    magnitude = magnitude > kClamp / 10 - 1 ? kClamp : magnitude * 10 + (token[i] - '0');
   }
-  std::string token() const {
-    std::size_t length = pos_ - begin_;
-    return length <= 24 ? text_.substr(begin_, length) : text_.substr(begin_, 20) + "...";
-  }
+  return negative ? -magnitude : magnitude;
+}
 
- private:
-  static bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-  }
-  const std::string& text_;
-  std::size_t pos_ = 0, begin_ = 0;
-};
+// A token as a message quotes it: its first 20 bytes and "..." when long.
+std::string shown(std::string_view token) {
+  if (token.size() <= 24) return std::string(token);
+  return std::string(token.substr(0, 20)) + "...";
+}
 
 struct tree {
   int n = 0;
@@ -148,13 +115,12 @@ int find(std::vector<int>& parent, int x) {
 }
 
 tree read_input(const std::string& text) {
-  token_reader in(text);
+  protocol::token_reader in(text);
   auto number = [&](std::int64_t low, std::int64_t high, const char* what) {
-    std::int64_t x = 0;
-    if (in.next(x) != token_reader::kNumber || x < low || x > high) {
-      finish(kFail, std::string("INPUT: ") + what);
-    }
-    return x;
+    const std::string_view token = in.next();
+    const std::optional<std::int64_t> x = token.empty() ? std::nullopt : decimal(token);
+    if (!x || *x < low || *x > high) finish(kFail, std::string("INPUT: ") + what);
+    return *x;
   };
   tree t;
   t.n = static_cast<int>(number(0, INT32_MAX, "no vertex count n >= 0"));
@@ -244,20 +210,18 @@ struct groups {
 
 // Reads `text` (named `name` in the message for an early end); throws malformed.
 groups read_groups(const std::string& text, int n, const std::string& name) {
-  token_reader in(text);
+  protocol::token_reader in(text);
   // `what` names the number for the message; it is only called on failure.
   auto number = [&](std::int64_t low, std::int64_t high, auto what) {
-    std::int64_t x = 0;
-    switch (in.next(x)) {
-      case token_reader::kEnd: throw malformed{name + " ends before " + what()};
-      case token_reader::kNotNumber: throw malformed{what() + " is not a decimal integer"};
-      case token_reader::kNumber: break;
+    const std::string_view token = in.next();
+    if (token.empty()) throw malformed{name + " ends before " + what()};
+    const std::optional<std::int64_t> x = decimal(token);
+    if (!x) throw malformed{what() + " is not a decimal integer"};
+    if (*x < low || *x > high) {
+      throw malformed{what() + " is " + shown(token) + ", outside " + std::to_string(low) +
+                      " to " + std::to_string(high)};
     }
-    if (x < low || x > high) {
-      throw malformed{what() + " is " + in.token() + ", outside " + std::to_string(low) + " to " +
-                      std::to_string(high)};
-    }
-    return static_cast<int>(x);
+    return static_cast<int>(*x);
   };
   groups out;
   const int k = number(0, n, [] { return std::string("the group count"); });
@@ -271,8 +235,7 @@ groups read_groups(const std::string& text, int n, const std::string& name) {
     }
     out.start.push_back(out.vertices.size());
   }
-  std::int64_t extra = 0;
-  if (in.next(extra) != token_reader::kEnd) throw malformed{"tokens follow the last group"};
+  if (!in.next().empty()) throw malformed{"tokens follow the last group"};
   return out;
 }
 
@@ -367,15 +330,15 @@ void check_partition(const tree& t, const region_tree& r, const groups& out) {
 }  // namespace
 
 int main(int argc, char* argv[]) try {
-  if (argc >= 4 && protocol::is_directory(argv[3])) feedback_dir = argv[3];
+  form = protocol::judge_form(argc, argv, verdict_prefix[kFail]);
   // After FEEDBACK_DIR, judges pass words of their own (the package's
   // flags, case_sensitive, ...), which this checker has no use for.
-  if (feedback_dir.empty() ? argc != 4 : argc < 4) {
+  if (form.package() ? argc < 4 : argc != 4) {
     finish(kFail, "usage: region_check INPUT OUTPUT ANSWER, or INPUT ANSWER FEEDBACK_DIR < OUTPUT");
   }
   const std::string input = read_or_fail("INPUT", argv[1]);
   std::string output, answer_text;
-  if (feedback_dir.empty()) {
+  if (!form.package()) {
     output = read_or_fail("OUTPUT", argv[2]);
     answer_text = read_or_fail("ANSWER", argv[3]);
   } else {
@@ -419,6 +382,6 @@ int main(int argc, char* argv[]) try {
                       std::to_string(least) + ": the answer is not the least");
   }
   finish(kOk, std::to_string(t.n) + " vertices in " + std::to_string(count) + " groups");
-} catch (const ending& e) {
+} catch (const protocol::judge_form::end& e) {
   return e.status;
 }

@@ -6,35 +6,36 @@
 namespace children_list {
 
 test parse(const std::string& text) {
-  token_reader in(text);
+  formats::strict_reader in(text);
   const int n = in.next_int("n");
-  check_range(n, min_n, max_n, "n");
+  formats::check_range(n, min_n, max_n, "n");
   test t;
   t.children.resize(n);
   std::vector<int> parent(n + 1, 0);
   long long listed = 0;
   for (int v = 1; v <= n; ++v) {
     const int k = in.next_int("the child count of vertex", v);
-    check_range(k, 0, n - 1, "the child count of vertex", v);
+    formats::check_range(k, 0, n - 1, "the child count of vertex", v);
     listed += k;
     if (listed > n - 1) {
-      throw format_error("the records up to vertex " + std::to_string(v) + " list " +
-                         std::to_string(listed) + " children, more than n - 1 = " +
-                         std::to_string(n - 1));
+      throw formats::format_error("the records up to vertex " + std::to_string(v) + " list " +
+                                  std::to_string(listed) + " children, more than n - 1 = " +
+                                  std::to_string(n - 1));
     }
     std::vector<int>& list = t.children[v - 1];
     list.resize(k);
     for (int j = 0; j < k; ++j) {
       const int c = in.next_int("a child of vertex", v);
-      check_range(c, 1, n, "a child of vertex", v);
-      if (c == v) throw format_error("vertex " + std::to_string(v) + " lists itself");
+      formats::check_range(c, 1, n, "a child of vertex", v);
+      if (c == v) throw formats::format_error("vertex " + std::to_string(v) + " lists itself");
       if (j > 0 && c <= list[j - 1]) {
-        throw format_error("the children of vertex " + std::to_string(v) +
-                           " are not in increasing order");
+        throw formats::format_error("the children of vertex " + std::to_string(v) +
+                                    " are not in increasing order");
       }
       if (parent[c] != 0) {
-        throw format_error("vertex " + std::to_string(c) + " is listed by vertex " +
-                           std::to_string(parent[c]) + " and by vertex " + std::to_string(v));
+        throw formats::format_error("vertex " + std::to_string(c) + " is listed by vertex " +
+                                    std::to_string(parent[c]) + " and by vertex " +
+                                    std::to_string(v));
       }
       parent[c] = v;
       list[j] = c;
@@ -42,8 +43,8 @@ test parse(const std::string& text) {
   }
   in.expect_end("the last record");
   if (listed < n - 1) {
-    throw format_error("the records list " + std::to_string(listed) +
-                       " children, a tree needs n - 1 = " + std::to_string(n - 1));
+    throw formats::format_error("the records list " + std::to_string(listed) +
+                                " children, a tree needs n - 1 = " + std::to_string(n - 1));
   }
   // Exactly one vertex is unlisted now; the tree is whole when all of them
   // are reached from it.
@@ -57,9 +58,9 @@ test parse(const std::string& text) {
     for (int c : t.children[v - 1]) stack.push_back(c);
   }
   if (reached < n) {
-    throw format_error("only " + std::to_string(reached) + " of " + std::to_string(n) +
-                       " vertices are reached from the root " + std::to_string(r) +
-                       "; the others form a cycle");
+    throw formats::format_error("only " + std::to_string(reached) + " of " + std::to_string(n) +
+                                " vertices are reached from the root " + std::to_string(r) +
+                                "; the others form a cycle");
   }
   return t;
 }
@@ -67,13 +68,13 @@ test parse(const std::string& text) {
 std::string write(const test& t) {
   std::string out;
   out.reserve(16 * t.children.size() + 16);
-  append_int(out, static_cast<long long>(t.children.size()));
+  formats::append_int(out, static_cast<long long>(t.children.size()));
   out += '\n';
   for (const std::vector<int>& list : t.children) {
-    append_int(out, static_cast<long long>(list.size()));
+    formats::append_int(out, static_cast<long long>(list.size()));
     for (int c : list) {
       out += ' ';
-      append_int(out, c);
+      formats::append_int(out, c);
     }
     out += '\n';
   }
@@ -113,7 +114,7 @@ std::vector<test> shrink(const test& t) {
     const std::size_t k = t.children[v - 1].size();
     if (k == 0 || (k == 1 && parent[v] == 0)) leaves.push_back(v);
   }
-  for (int i : drop_positions(static_cast<int>(leaves.size()))) {
+  for (int i : formats::drop_positions(static_cast<int>(leaves.size()))) {
     const int gone = leaves[i];
     auto renumber = [gone](int v) { return v > gone ? v - 1 : v; };
     test c;

@@ -11,7 +11,7 @@ namespace {
 
 __extension__ using int128 = __int128;  // squares of millionths reach 10^24
 
-long long parse_millionths(token_reader& in, const char* what) {
+long long parse_millionths(formats::strict_reader& in, const char* what) {
   const std::string_view t = in.next_token(what);
   const std::size_t sign = t[0] == '-' ? 1 : 0;
   const std::size_t point = t.find('.');
@@ -24,10 +24,13 @@ long long parse_millionths(token_reader& in, const char* what) {
     ok = i == point || (t[i] >= '0' && t[i] <= '9');
   }
   if (!ok) {
-    throw format_error(std::string(what) + ": expected a decimal number with at most 6 digits " +
-                       "after the point, found " + quoted(t));
+    throw formats::format_error(std::string(what) +
+                                ": expected a decimal number with at most 6 digits after the "
+                                "point, found " + formats::quoted(t));
   }
-  if (whole > 6) throw format_error(std::string(what) + ": " + quoted(t) + " is far too large");
+  if (whole > 6) {
+    throw formats::format_error(std::string(what) + ": " + formats::quoted(t) + " is far too large");
+  }
   long long value = 0;
   for (std::size_t i = sign; i < whole_end; ++i) value = value * 10 + (t[i] - '0');
   long long frac = 0;
@@ -35,14 +38,16 @@ long long parse_millionths(token_reader& in, const char* what) {
     frac = frac * 10 + (i < fraction ? t[point + 1 + i] - '0' : 0);
   }
   value = value * unit + frac;
-  if (sign == 1 && value == 0) throw format_error(std::string(what) + ": " + quoted(t) + " is a negative zero");
+  if (sign == 1 && value == 0) {
+    throw formats::format_error(std::string(what) + ": " + formats::quoted(t) + " is a negative zero");
+  }
   return sign == 1 ? -value : value;
 }
 
 void append_number(std::string& out, long long v) {
   if (v < 0) out += '-';
   const long long a = v < 0 ? -v : v;
-  append_int(out, a / unit);
+  formats::append_int(out, a / unit);
   out += '.';
   std::string digits = std::to_string(a % unit);
   out.append(decimals - digits.size(), '0');
@@ -63,13 +68,13 @@ const char* fault(const test& t) {
 }
 
 test parse(const std::string& text) {
-  token_reader in(text);
+  formats::strict_reader in(text);
   test t;
   t.x = parse_millionths(in, "x");
   t.y = parse_millionths(in, "y");
   t.r = parse_millionths(in, "r");
   in.expect_end("r");
-  if (const char* f = fault(t)) throw format_error(f);
+  if (const char* f = fault(t)) throw formats::format_error(f);
   return t;
 }
 

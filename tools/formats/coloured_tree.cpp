@@ -32,9 +32,9 @@ test restrict_to(const test& t, const std::vector<char>& keep) {
 }  // namespace
 
 test parse(const std::string& text) {
-  token_reader in(text);
+  formats::strict_reader in(text);
   const int n = in.next_int("n");
-  check_range(n, min_n, max_n, "n");
+  formats::check_range(n, min_n, max_n, "n");
   test t;
   t.colours.resize(n);
   for (int v = 0; v < n; ++v) t.colours[v] = in.next_int("the colour of vertex", v + 1);
@@ -44,15 +44,17 @@ test parse(const std::string& text) {
   for (int e = 0; e < n - 1; ++e) {
     auto& [a, b] = t.edges[e];
     a = in.next_int("the first end of edge", e + 1);
-    check_range(a, 1, n, "the first end of edge", e + 1);
+    formats::check_range(a, 1, n, "the first end of edge", e + 1);
     b = in.next_int("the second end of edge", e + 1);
-    check_range(b, 1, n, "the second end of edge", e + 1);
-    if (a == b) throw format_error("edge " + std::to_string(e + 1) + " is a loop at vertex " +
-                                   std::to_string(a));
+    formats::check_range(b, 1, n, "the second end of edge", e + 1);
+    if (a == b) {
+      throw formats::format_error("edge " + std::to_string(e + 1) + " is a loop at vertex " +
+                                  std::to_string(a));
+    }
     int ra = find_root(up, a), rb = find_root(up, b);
     if (ra == rb) {
-      throw format_error("edge " + std::to_string(e + 1) + " (" + std::to_string(a) + " " +
-                         std::to_string(b) + ") closes a cycle");
+      throw formats::format_error("edge " + std::to_string(e + 1) + " (" + std::to_string(a) + " " +
+                                  std::to_string(b) + ") closes a cycle");
     }
     up[ra] = rb;
   }
@@ -63,17 +65,17 @@ test parse(const std::string& text) {
 std::string write(const test& t) {
   std::string out;
   out.reserve(12 * t.colours.size() + 16 * t.edges.size() + 16);
-  append_int(out, static_cast<long long>(t.colours.size()));
+  formats::append_int(out, static_cast<long long>(t.colours.size()));
   out += '\n';
   for (std::size_t i = 0; i < t.colours.size(); ++i) {
     if (i > 0) out += ' ';
-    append_int(out, t.colours[i]);
+    formats::append_int(out, t.colours[i]);
   }
   out += '\n';
   for (auto [a, b] : t.edges) {
-    append_int(out, a);
+    formats::append_int(out, a);
     out += ' ';
-    append_int(out, b);
+    formats::append_int(out, b);
     out += '\n';
   }
   return out;
@@ -114,7 +116,7 @@ std::vector<test> shrink(const test& t) {
     if (adj[v].size() == 1) leaves.push_back(v);
   }
   std::vector<char> keep(n, 1);
-  for (int i : drop_positions(static_cast<int>(leaves.size()))) {
+  for (int i : formats::drop_positions(static_cast<int>(leaves.size()))) {
     keep[leaves[i] - 1] = 0;
     candidates.push_back(restrict_to(t, keep));
     keep[leaves[i] - 1] = 1;

@@ -4,6 +4,10 @@
 
 #include <stdexcept>
 
+namespace formats {
+
 struct format_error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+}  // namespace formats

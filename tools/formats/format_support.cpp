@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+namespace formats {
+
 namespace {
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -35,30 +37,26 @@ void check_range(long long value, long long lo, long long hi, const char* what,
   }
 }
 
-token_reader::token_reader(const std::string& text) : text_(text) {
-  for (std::size_t i = 0; i < text_.size(); ++i) {
-    if (!is_space(text_[i]) && !is_printable(text_[i])) {
+// Every byte is checked before the first token is read, so that '\v' and
+// '\f', where the token reader also splits, never reach it.
+strict_reader::strict_reader(const std::string& text) : tokens_(text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!is_space(text[i]) && !is_printable(text[i])) {
       char byte[8];
-      std::snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned char>(text_[i]));
+      std::snprintf(byte, sizeof byte, "0x%02x", static_cast<unsigned char>(text[i]));
       throw format_error("the byte " + std::string(byte) + " at offset " + std::to_string(i) +
                          " is neither printable nor a space");
     }
   }
 }
 
-void token_reader::skip_space() {
-  while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
+std::string_view strict_reader::next_token(const char* what, long long index) {
+  const std::string_view t = tokens_.next();
+  if (t.empty()) throw format_error("the text ends before " + item_name(what, index));
+  return t;
 }
 
-std::string_view token_reader::next_token(const char* what, long long index) {
-  skip_space();
-  if (pos_ == text_.size()) throw format_error("the text ends before " + item_name(what, index));
-  std::size_t start = pos_;
-  while (pos_ < text_.size() && !is_space(text_[pos_])) ++pos_;
-  return text_.substr(start, pos_ - start);
-}
-
-int token_reader::next_int(const char* what, long long index) {
+int strict_reader::next_int(const char* what, long long index) {
   std::string_view t = next_token(what, index);
   const std::size_t i = t[0] == '-' ? 1 : 0;
   bool canonical = i < t.size() && !(t[i] == '0' && t.size() > i + 1) && t != "-0";
@@ -81,14 +79,9 @@ int token_reader::next_int(const char* what, long long index) {
   return static_cast<int>(value);
 }
 
-void token_reader::expect_end(const char* last) {
-  skip_space();
-  if (pos_ < text_.size()) {
-    std::size_t end = pos_;
-    while (end < text_.size() && !is_space(text_[end])) ++end;
-    throw format_error("extra token " + quoted(text_.substr(pos_, end - pos_)) + " after " +
-                       last);
-  }
+void strict_reader::expect_end(const char* last) {
+  const std::string_view t = tokens_.next();
+  if (!t.empty()) throw format_error("extra token " + quoted(t) + " after " + last);
 }
 
 void append_int(std::string& out, long long value) {
@@ -109,3 +102,5 @@ std::vector<int> drop_positions(int count) {
   }
   return positions;
 }
+
+}  // namespace formats

@@ -18,10 +18,16 @@
 #include <vector>
 
 #include "format_error.h"
+#include "token_reader.h"
 
-class token_reader {
+namespace formats {
+
+// The tokens of a format's text (tools/protocol/token_reader.h), read by the
+// rules above.
+class strict_reader {
  public:
-  explicit token_reader(const std::string& text);
+  // format_error when a byte of `text` is neither printable nor a space.
+  explicit strict_reader(const std::string& text);
 
   // The next token; format_error when the text has ended.
   std::string_view next_token(const char* what, long long index = -1);
@@ -32,9 +38,7 @@ class token_reader {
   void expect_end(const char* last);
 
  private:
-  void skip_space();
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  protocol::token_reader tokens_;
 };
 
 // "<what> <index>" as used in messages.
@@ -56,3 +60,5 @@ void append_int(std::string& out, long long value);
 // candidates stay few on large tests and repeated shrinking still reaches a
 // test in which no single item can go.
 std::vector<int> drop_positions(int count);
+
+}  // namespace formats

@@ -119,11 +119,11 @@ void row::apply(const command& c) {
 }
 
 test parse(const std::string& text) {
-  token_reader in(text);
+  formats::strict_reader in(text);
   const int n = in.next_int("n");
-  check_range(n, 0, max_initial, "n");
+  formats::check_range(n, 0, max_initial, "n");
   const int m = in.next_int("m");
-  check_range(m, 0, max_commands, "m");
+  formats::check_range(m, 0, max_commands, "m");
   test t;
   t.initial.resize(n);
   for (int i = 0; i < n; ++i) t.initial[i] = in.next_int("initial value", i + 1);
@@ -146,7 +146,8 @@ test parse(const std::string& text) {
       c.word = word;
     }
     if (const char* fault = r.fault(c)) {
-      throw format_error("command " + std::to_string(i + 1) + " (" + word_of(c) + "): " + fault);
+      throw formats::format_error("command " + std::to_string(i + 1) + " (" + word_of(c) +
+                                  "): " + fault);
     }
     r.apply(c);
   }
@@ -157,24 +158,24 @@ test parse(const std::string& text) {
 std::string write(const test& t) {
   std::string out;
   out.reserve(12 * t.initial.size() + 16 * t.commands.size() + 32);
-  append_int(out, static_cast<long long>(t.initial.size()));
+  formats::append_int(out, static_cast<long long>(t.initial.size()));
   out += ' ';
-  append_int(out, static_cast<long long>(t.commands.size()));
+  formats::append_int(out, static_cast<long long>(t.commands.size()));
   out += '\n';
   for (std::size_t i = 0; i < t.initial.size(); ++i) {
     if (i > 0) out += ' ';
-    append_int(out, t.initial[i]);
+    formats::append_int(out, t.initial[i]);
   }
   if (!t.initial.empty()) out += '\n';
   for (const command& c : t.commands) {
     out += word_of(c);
     if (c.kind == op::push || c.kind == op::cut) {
       out += ' ';
-      append_int(out, c.a);
+      formats::append_int(out, c.a);
     }
     if (c.kind == op::cut) {
       out += ' ';
-      append_int(out, c.b);
+      formats::append_int(out, c.b);
     }
     out += '\n';
   }
@@ -203,12 +204,12 @@ std::vector<test> shrink(const test& t) {
   if (m >= 2) {
     candidates.push_back({t.initial, {t.commands.begin(), t.commands.begin() + m / 2}});
   }
-  for (int i : drop_positions(m)) {
+  for (int i : formats::drop_positions(m)) {
     test c = t;
     c.commands.erase(c.commands.begin() + i);
     if (valid(c)) candidates.push_back(std::move(c));
   }
-  for (int i : drop_positions(static_cast<int>(t.initial.size()))) {
+  for (int i : formats::drop_positions(static_cast<int>(t.initial.size()))) {
     test c = t;
     c.initial.erase(c.initial.begin() + i);
     if (valid(c)) candidates.push_back(std::move(c));

@@ -6,9 +6,9 @@
 namespace sequence {
 
 test parse(const std::string& text) {
-  token_reader in(text);
+  formats::strict_reader in(text);
   const int n = in.next_int("n");
-  check_range(n, min_n, max_n, "n");
+  formats::check_range(n, min_n, max_n, "n");
   test t;
   t.values.resize(n);
   for (int i = 0; i < n; ++i) t.values[i] = in.next_int("value", i + 1);
@@ -19,11 +19,11 @@ test parse(const std::string& text) {
 std::string write(const test& t) {
   std::string out;
   out.reserve(12 * t.values.size() + 16);
-  append_int(out, static_cast<long long>(t.values.size()));
+  formats::append_int(out, static_cast<long long>(t.values.size()));
   out += '\n';
   for (std::size_t i = 0; i < t.values.size(); ++i) {
     if (i > 0) out += ' ';
-    append_int(out, t.values[i]);
+    formats::append_int(out, t.values[i]);
   }
   out += '\n';
   return out;
@@ -45,7 +45,7 @@ std::vector<test> shrink(const test& t) {
     candidates.push_back({{t.values.begin(), t.values.begin() + half}});
     candidates.push_back({{t.values.begin() + half, t.values.end()}});
   }
-  for (int i : drop_positions(n)) {
+  for (int i : formats::drop_positions(n)) {
     test c = t;
     c.values.erase(c.values.begin() + i);
     candidates.push_back(std::move(c));

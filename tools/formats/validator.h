@@ -7,7 +7,8 @@
 // write: no extra or other whitespace, no leading zeros, a final '\n', no
 // CRLF), and the task's own bound, when it has one, holds. A read error
 // (standard input a folder) is neither verdict: exit 3 with
-// "fail: cannot read standard input: <reason>".
+// "fail: cannot read standard input: <reason>". Arguments are ignored:
+// judges may pass a feedback folder and words of their own.
 //
 // Time and memory O(size of the test) beyond the format's parse and write.
 // Tested by tests/validators_test.cpp.
@@ -38,9 +39,11 @@ inline std::string shown_byte(char c) {
   return hex;
 }
 
-// Where `text` first differs from `canonical`, or empty when they are equal.
-// Offsets are 0-based bytes, lines 1-based.
-inline std::string first_difference(const std::string& text, const std::string& canonical) {
+// Where `text` first leaves its canonical layout `canonical`, by byte offset
+// (0-based) and line (1-based) and the bytes that stand there, or empty when
+// the two are equal. (The runner's first_line_difference, for two outputs,
+// quotes whole lines instead.)
+inline std::string layout_difference(const std::string& text, const std::string& canonical) {
   std::size_t i = 0;
   while (i < text.size() && i < canonical.size() && text[i] == canonical[i]) ++i;
   if (i == text.size() && i == canonical.size()) return "";
@@ -64,14 +67,14 @@ template <typename Test>
 [[noreturn]] void run(Test (*parse)(const std::string&), std::string (*write)(const Test&),
                       std::string (*bound)(const Test&) = nullptr) {
   const std::optional<std::string> text = protocol::read_all(stdin);
-  if (!text) finish(3, "fail: cannot read standard input: " + protocol::last_error());
+  if (!text) finish(protocol::failure, "fail: cannot read standard input: " + protocol::last_error());
   std::optional<Test> test;
   try {
     test = parse(*text);
-  } catch (const format_error& e) {
+  } catch (const formats::format_error& e) {
     finish(protocol::rejected, std::string("invalid: ") + e.what());
   }
-  const std::string difference = first_difference(*text, write(*test));
+  const std::string difference = layout_difference(*text, write(*test));
   if (!difference.empty()) finish(protocol::rejected, "invalid: " + difference);
   if (bound != nullptr) {
     const std::string broken = bound(*test);

@@ -2,6 +2,9 @@
 //
 //   interact [--time-limit=SECONDS] PROGRAM [ARG...] -- JUDGE [ARG...]
 //
+// The option may also be written `--time-limit SECONDS`, as every tool's
+// options may (tools/protocol/options.h).
+//
 // Runs PROGRAM against JUDGE (which gets a RESULT path as its last argument),
 // passes both standard errors through to its own, then prints one
 // "key value" line each: verdict, queries, error (when the judge gave one),
@@ -30,6 +33,7 @@
 #include <string>
 
 #include "interact.h"
+#include "options.h"
 
 namespace {
 
@@ -82,21 +86,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   double limit = 10;
-  int i = 1;
-  const std::string flag = "--time-limit=";
-  if (i < argc && std::string(argv[i]).rfind(flag, 0) == 0) {
-    std::string value = std::string(argv[i]).substr(flag.size());
-    char* end = nullptr;
-    limit = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != '\0' || !std::isfinite(limit) || !(limit > 0)) {
-      usage("--time-limit needs a positive number of seconds");
+  // Options come before PROGRAM: every word from PROGRAM on is a side's.
+  protocol::option_reader args(argc, argv);
+  bool more = args.next();
+  try {
+    for (std::string value; more && args.value("--time-limit", value); more = args.next()) {
+      char* end = nullptr;
+      limit = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(limit) || !(limit > 0)) {
+        usage("--time-limit needs a positive number of seconds");
+      }
     }
-    ++i;
+  } catch (const protocol::usage_error& e) {
+    usage(e.what());
   }
   command program, judge;
   command* side = &program;
-  for (; i < argc; ++i) {
-    std::string arg = argv[i];
+  for (; more; more = args.next()) {
+    const std::string& arg = args.word();
     if (arg == "--" && side == &program) {
       side = &judge;
     } else if (side->path.empty()) {

@@ -8,7 +8,8 @@
 // 43 to reject, with any other status a judge error. An output validator is
 // started as
 //     NAME input_file answer_file feedback_dir [arguments...] < contestant_output
-// and leaves its one-line message in feedback_dir/judgemessage.txt.
+// and leaves its one-line message in feedback_dir/judgemessage.txt. A
+// checker or judge of ours also has a form of its own (judge_form below).
 //
 // Header-only, so that a package folder needs nothing but this file. Reading
 // is O(size) time and memory. Tested through the tools that use it:
@@ -20,9 +21,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace protocol {
 
@@ -83,5 +86,53 @@ inline bool write_judge_message(const std::string& feedback_dir, const std::stri
   const bool written = std::fputs(line.c_str(), file) >= 0 && std::fputc('\n', file) != EOF;
   return std::fclose(file) == 0 && written;
 }
+
+// The status of a checker's or judge's own failure in either form, and of a
+// validator that cannot read its input.
+inline constexpr int failure = 3;
+
+// Which of its two forms a checker or judge was started in, and how it ends
+// in it. Its own form has its own command line and statuses: 0 accepts, 3
+// (`failure`) is its own failure, any other rejects. The package's form is
+// chosen when the third argument is an existing folder, and ends with 42,
+// 43 or 3 and the verdict line also in judgemessage.txt.
+class judge_form {
+ public:
+  // Thrown by finish once the verdict is out; the tool's main catches it
+  // and returns `status`. A throw rather than std::exit, so that a main run
+  // in process (the fuzz targets run it so) still releases what it holds.
+  struct end {
+    int status;
+  };
+
+  // The checker's own form; `failure_prefix` starts its failure lines.
+  explicit judge_form(std::string failure_prefix) : failure_prefix_(std::move(failure_prefix)) {}
+  // The form that `argv` asks for.
+  judge_form(int argc, char* const* argv, std::string failure_prefix)
+      : judge_form(std::move(failure_prefix)) {
+    if (argc >= 4 && is_directory(argv[3])) feedback_dir_ = argv[3];
+  }
+
+  bool package() const { return !feedback_dir_.empty(); }
+
+  // Ends (throws end) with `line` on standard error, then `after` (whole
+  // lines, on standard error only), and `status` in this form's terms. In
+  // the package's form the line goes to judgemessage.txt first; when it
+  // cannot, the end is a failure that says so.
+  [[noreturn]] void finish(int status, const std::string& line, const std::string& after = "") const {
+    if (package() && !write_judge_message(feedback_dir_, line)) {
+      std::fprintf(stderr, "%scannot write %s/judgemessage.txt\n", failure_prefix_.c_str(),
+                   feedback_dir_.c_str());
+      throw end{failure};
+    }
+    std::fprintf(stderr, "%s\n%s", line.c_str(), after.c_str());
+    if (!package()) throw end{status};
+    throw end{status == 0 ? accepted : status == failure ? failure : rejected};
+  }
+
+ private:
+  std::string failure_prefix_;
+  std::string feedback_dir_;  // in the package's form
+};
 
 }  // namespace protocol

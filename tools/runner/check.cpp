@@ -138,7 +138,7 @@ std::optional<std::string> first_stream_difference(std::istream& expected, std::
 
 }  // namespace
 
-std::optional<std::string> first_difference(const std::string& expected, const std::string& got) {
+std::optional<std::string> first_line_difference(const std::string& expected, const std::string& got) {
   std::istringstream e(expected), g(got);
   return first_stream_difference(e, g);
 }

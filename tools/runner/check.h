@@ -91,8 +91,9 @@ std::string reproduce_line(const check& c, const command& program, const test_ca
                            const std::filesystem::path& bin);
 
 // The first line where `got` differs from `expected`, as one line for people
-// ("line 3: expected "7", got "8""); nullopt when the two are equal byte for byte.
-std::optional<std::string> first_difference(const std::string& expected, const std::string& got);
+// ("line 3: expected "7", got "8""); nullopt when the two are equal byte for
+// byte. (A validator's layout_difference names a byte offset instead.)
+std::optional<std::string> first_line_difference(const std::string& expected, const std::string& got);
 // The same for two files, read as streams in blocks, so that an output of
 // any size costs the runner two blocks of memory. Throws std::runtime_error
 // when a file cannot be read.

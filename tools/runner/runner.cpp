@@ -1,5 +1,6 @@
 // runner: verifies the whole problem set with one command, and exports it.
-// `runner --help` says what each option does (help_text below).
+// `runner --help` says what each option does (help_text below); each is
+// written `--name value` or `--name=value` (tools/protocol/options.h).
 //
 // For every task (each DIR/<task>/task.txt manifest, or only the TASKs
 // named) it generates the tests, runs every program on them, checks every
@@ -37,6 +38,7 @@
 #include "invalid_inputs.h"
 #include "judge_limits.h"
 #include "manifest.h"
+#include "options.h"
 #include "package.h"
 #include "process.h"
 #include "report.h"
@@ -139,64 +141,65 @@ long positive_whole(const std::string& flag, const std::string& text) {
 options parse_options(int argc, char** argv) {
   options o;
   o.s.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) usage(arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "-h" || arg == "--help") {
-      std::cout << help_text;
-      std::exit(0);
-    } else if (arg == "--tasks") {
-      o.tasks = value();
-    } else if (arg == "--bin") {
-      o.bin = value();
-    } else if (arg == "--report") {
-      o.report = value();
-    } else if (arg == "--jobs") {
-      o.s.jobs = static_cast<int>(positive_whole(arg, value()));
-    } else if (arg == "--time-limit") {
-      o.time_limit = positive_number(arg, value());
-    } else if (arg == "--memory-limit") {
-      o.memory_limit = static_cast<long>(std::ceil(positive_number(arg, value())));
-    } else if (arg == "--check-deterministic") {
-      o.s.check_deterministic = true;
-    } else if (arg == "--cache") {
-      o.cache = value();
-    } else if (arg == "--no-cache") {
-      o.no_cache = true;
-    } else if (arg == "--export") {
-      o.export_dir = value();
-    } else if (arg == "--package") {
-      o.package_dir = value();
-    } else if (arg == "--format") {
-      const std::optional<package_format> f = format_named(value());
-      if (!f) usage("--format takes legacy or 2025-09");
-      o.formats = {*f};
-      o.one_format = true;
-    } else if (arg == "--license") {
-      o.package.license = value();
-      const std::vector<std::string>& known = licenses();
-      if (std::find(known.begin(), known.end(), o.package.license) == known.end()) {
-        usage("unknown licence '" + o.package.license + "'");
+  protocol::option_reader args(argc, argv);
+  std::string value;
+  try {
+    while (args.next()) {
+      if (args.flag("-h") || args.flag("--help")) {
+        std::cout << help_text;
+        std::exit(0);
+      } else if (args.value("--tasks", value)) {
+        o.tasks = value;
+      } else if (args.value("--bin", value)) {
+        o.bin = value;
+      } else if (args.value("--report", value)) {
+        o.report = value;
+      } else if (args.value("--jobs", value)) {
+        o.s.jobs = static_cast<int>(positive_whole("--jobs", value));
+      } else if (args.value("--time-limit", value)) {
+        o.time_limit = positive_number("--time-limit", value);
+      } else if (args.value("--memory-limit", value)) {
+        o.memory_limit = static_cast<long>(std::ceil(positive_number("--memory-limit", value)));
+      } else if (args.flag("--check-deterministic")) {
+        o.s.check_deterministic = true;
+      } else if (args.value("--cache", value)) {
+        o.cache = value;
+      } else if (args.flag("--no-cache")) {
+        o.no_cache = true;
+      } else if (args.value("--export", value)) {
+        o.export_dir = value;
+      } else if (args.value("--package", value)) {
+        o.package_dir = value;
+      } else if (args.value("--format", value)) {
+        const std::optional<package_format> f = format_named(value);
+        if (!f) usage("--format takes legacy or 2025-09");
+        o.formats = {*f};
+        o.one_format = true;
+      } else if (args.value("--license", value)) {
+        o.package.license = value;
+        const std::vector<std::string>& known = licenses();
+        if (std::find(known.begin(), known.end(), o.package.license) == known.end()) {
+          usage("unknown licence '" + o.package.license + "'");
+        }
+      } else if (args.value("--rights-owner", value)) {
+        o.package.rights_owner = value;
+        if (o.package.rights_owner.find_first_of("\n\r") != std::string::npos) {
+          usage("--rights-owner takes one line");
+        }
+      } else if (args.value("--stress", value)) {
+        o.stress = value;
+      } else if (args.value("--seconds", value)) {
+        o.seconds = positive_number("--seconds", value);
+      } else if (args.value("--seed", value)) {
+        o.seed = positive_whole("--seed", value);
+      } else if (args.word().rfind("-", 0) == 0) {
+        usage("unknown option " + args.word());
+      } else {
+        o.only.push_back(args.word());
       }
-    } else if (arg == "--rights-owner") {
-      o.package.rights_owner = value();
-      if (o.package.rights_owner.find_first_of("\n\r") != std::string::npos) {
-        usage("--rights-owner takes one line");
-      }
-    } else if (arg == "--stress") {
-      o.stress = value();
-    } else if (arg == "--seconds") {
-      o.seconds = positive_number(arg, value());
-    } else if (arg == "--seed") {
-      o.seed = positive_whole(arg, value());
-    } else if (arg.rfind("-", 0) == 0) {
-      usage("unknown option " + arg);
-    } else {
-      o.only.push_back(arg);
     }
+  } catch (const protocol::usage_error& e) {
+    usage(e.what());
   }
   if (o.stress && o.package_dir) usage("--stress and --package do not go together");
   if (o.one_format && !o.package_dir) usage("--format goes with --package");

@@ -332,7 +332,7 @@ test_case make_test(const task_manifest& task, const check& c,
     const fs::path again = input.string() + ".again";
     const std::string second = generate(again);
     fs::remove(again);
-    if (std::optional<std::string> d = first_difference(text, second)) {
+    if (std::optional<std::string> d = first_line_difference(text, second)) {
       throw std::runtime_error(name + ": the generator is not deterministic, " +
                                (cached ? "this run differs from the cached test at " : "the second run differs at ") +
                                *d + "\n  regenerate: " + regenerate);

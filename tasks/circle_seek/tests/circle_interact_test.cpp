@@ -271,6 +271,12 @@ TEST_F(CircleInteract, Command) {
       {{"--time-limit=5", seek, "--", judge, "--tolerance=1e-9", test_}, 1,
        "verdict wrong-answer\nqueries 90\n"},
       {{"--time-limit=0.2", "/bin/sleep", "5", "--", judge, test_}, 1, "verdict timed-out\nqueries -1\n"},
+      {{"--time-limit", "0.2", "/bin/sleep", "5", "--", judge, test_}, 1,
+       "verdict timed-out\nqueries -1\n"},
+      // Options end at PROGRAM: the rest is the sides' own.
+      {{"--time-limit=0.2", "/bin/sh", "-c", "sleep 5", "--time-limit=60", "--", judge, test_}, 1,
+       "verdict timed-out\n"},
+      {{"--time-limit"}, 2, ""},
       {{seek, judge, test_}, 2, ""},
       {{"--time-limit=0", seek, "--", judge, test_}, 2, ""},
       {{"/no/such/program", "--", judge, test_}, 2, ""},

@@ -375,7 +375,7 @@ TEST_F(CircleJudge, TestsOutsideTheFormat) {
     try {
       circle::parse(text);
       ADD_FAILURE() << "valid: " << text;
-    } catch (const format_error& e) {
+    } catch (const formats::format_error& e) {
       expected = e.what();
     }
     write(test_, text);
