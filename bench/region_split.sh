@@ -39,7 +39,7 @@ done
 echo "vs_bare: wall ratio / CPU ratio"
 
 # The passes that prefetch, by the name of their function.
-passes=(check_forest adjacency label_regions build_region_tree root_region_tree dfs print_groups)
+passes=(label_regions root_region_tree dfs print_groups)
 # variant NAME SED: region_split built from its source edited by the sed
 # script SED (none: as it is), with the flags of the Release build.
 variant() {

@@ -136,14 +136,16 @@ int cnt_new_set = -1;
 big_vector<int>& parent = dp1;
 big_vector<int>& group_of = dp1;
 
-// Passes that read arrays at scattered indices, which an array read in order
-// gives some iterations ahead, ask for those cache lines that far ahead: on
-// trees of 10^6 vertices with scattered numbers the waits on memory, not the
-// work, set the time of those passes (bench/region_split.sh measures each
-// pass without its prefetches). The lead is kAhead entries; where one
-// scattered value gives the address of the next, the prefetches come in
-// stages, the earlier stage further ahead, so that each finds its address
-// already in cache.
+// On trees of 10^6 vertices with scattered numbers the waits on memory, not
+// the work, set the time. Where a pass follows a chain of scattered reads,
+// each giving the address of the next (a region, its list, its children's
+// counts), the processor cannot start a read before the one it depends on
+// is done, so those passes ask for the cache lines they will need kAhead
+// entries ahead, in stages, the earlier stage further ahead, so that each
+// finds its address already in cache. Passes whose scattered reads are
+// independent of one another (the cycle check, the adjacency lists, the
+// region tree) get as much from the processor's own overlap and go without;
+// bench/region_split.sh weighs each pass's prefetches.
 constexpr int kAhead = 16;
 
 template <class T>
@@ -184,10 +186,6 @@ void check_forest(int n, const big_vector<int>& ends) {
   };
   const std::size_t m = ends.size();
   for (std::size_t e = 0; e < m; e += 2) {
-    if (e + 2 * kAhead + 1 < m) {
-      prefetch(up[ends[e + 2 * kAhead]]);
-      prefetch(up[ends[e + 2 * kAhead + 1]]);
-    }
     int ra = find(ends[e]), rb = find(ends[e + 1]);
     if (ra == rb) fail("the edges do not form a tree");
     if (up[ra] > up[rb]) std::swap(ra, rb);
@@ -232,17 +230,10 @@ flat_lists adjacency(int n, const big_vector<int>& ends) {
   flat_lists adj;
   adj.start.assign(n + 1, 0);
   const std::size_t m = ends.size();
-  for (std::size_t e = 0; e < m; ++e) {
-    if (e + 2 * kAhead < m) prefetch(adj.start[ends[e + 2 * kAhead]]);
-    ++adj.start[ends[e]];
-  }
+  for (std::size_t e = 0; e < m; ++e) ++adj.start[ends[e]];
   std::partial_sum(adj.start.begin(), adj.start.end(), adj.start.begin());
   adj.items.resize(m);
   for (std::size_t e = m; e > 0; e -= 2) {
-    if (e > 2 * kAhead + 1) {
-      prefetch(adj.start[ends[e - 2 * kAhead - 2]]);
-      prefetch(adj.start[ends[e - 2 * kAhead - 1]]);
-    }
     int a = ends[e - 2], b = ends[e - 1];
     adj.items[--adj.start[a]] = b;
     adj.items[--adj.start[b]] = a;
@@ -297,7 +288,6 @@ void build_region_tree(int k, const big_vector<int>& vertex_col, flat_lists& adj
   for (int j = 0; j < n; ++j) {
     col[comp[j]] = vertex_col[j];
     for (int e = adj.start[j]; e < adj.start[j + 1]; ++e) {
-      if (e + kAhead < adj.start[n]) prefetch(comp[adj.items[e + kAhead]]);
       const int s = adj.items[e] = comp[adj.items[e]];
       if (s != comp[j]) ++g.start[s];
     }
