@@ -1,9 +1,9 @@
 // Feeds arbitrary text to region_split, built with the sanitizers in the
-// fuzz build (on its 256 MiB stack) and run as a child, since its passes
-// keep their arrays at file scope, which in-process runs would share. When
-// the text is a tree the coloured-tree format accepts,
-// region_check (in process) must accept region_split's output against
-// region_model's least partition. A finding: a rejected output, exit 0 with
+// fuzz build (on its 256 MiB stack, as every program) and run as a child,
+// since its arrays live for the whole process and a run counts its groups
+// from their start values. When the text is a tree the coloured-tree
+// format accepts, region_check (in process) must accept region_split's
+// output against region_model's least partition. A finding: a rejected output, exit 0 with
 // anything on standard error, a non-zero status other than 1 or without
 // exactly one line on standard error, output before an error, a signal, a
 // sanitizer report, more than 5 s or 300 MiB on an input of a few thousand

@@ -14,17 +14,18 @@
 // not a 32-bit integer before the last edge end with a one-line message on
 // stderr and exit status 1, with nothing on stdout.
 //
-// Stages: read the tree, then check that it is one, label the regions
-// (iterative, explicit stack), build the region tree `g` rooted at region 0,
-// put the regions in breadth-first order, the group-count pass over that
-// order from the back (count_all), the group extraction as a depth-first
-// walk on an explicit stack (fill_groups), print. No pass recurses, so the
-// depth of the region tree is bounded by memory alone, whatever stack the
-// process is given.
+// The passes, in the order of this file and of a run: read the tree and
+// check that it is one, the adjacency lists, the regions (labelled on an
+// explicit stack), the region tree `g` rooted at region 0 in breadth-first
+// order, the group-count pass `dfs` over that order from the back, the group
+// extraction `fill_sets` as a depth-first walk on an explicit stack, print.
+// No pass recurses, so the depth of the region tree is bounded by memory
+// alone, whatever stack the process is given.
 //
-// Time O(n); on large trees the time goes to waiting on scattered reads,
-// which the passes prefetch (see kAhead). Memory: at most about 50 bytes per
-// vertex on the heap, a few hundred bytes of stack.
+// Time O(n); on large trees with scattered vertex numbers the time goes to
+// waiting on scattered reads, which some passes prefetch (see kAhead).
+// Memory: at most about 50 bytes per vertex on the heap, a few hundred bytes
+// of stack.
 // Tested by tests/region_split_test.cpp (exact bytes, bad input, paths of
 // 10^6 alternating vertices under 8 MiB and, built without the big stack,
 // 1 MiB stack limits, and of 3 * 10^6) and tests/region_cross_test.cpp
@@ -108,30 +109,43 @@ struct group_lists {
   }
 };
 
-// The region tree and the results of the two passes, filled once per run.
-// g[r]: regions adjacent to r, ordered by the number of the vertex on the
-// neighbour's side of the connecting edge. chosen0 and chosen1 hold one flag
-// per entry of g.items: chosen0[e] (chosen1[e]) is 1 when the child g.items[e]
-// of region v, e in v's range, joins v's group when that group begins at v
-// (when v is in its parent's group).
+// The region tree and the results of the two passes over it, filled once
+// per run and read until the output is written.
+//   g[r]: the regions adjacent to r, ordered by the number of the vertex on
+//     the neighbour's side of the connecting edge.
+//   col[r]: the colour of region r (input colour minus 1).
+//   dp0[v]: the fewest groups of v's subtree when v's group begins at v.
+//   dp1[v]: the same when v is in its parent's group, that group counted as 1.
+//   chosen0, chosen1: one flag per entry of g.items; chosen0[e] (chosen1[e])
+//     is 1 when the child g.items[e] of region v, e in v's range, joins v's
+//     group when that group begins at v (when v is in its parent's group).
+//   answer: the regions of each group, in the order of assignment.
+//   cnt_new_set: the number of the group opened last, -1 before the first.
 flat_lists g;
-big_vector<int> col;  // colour of each region, input colour minus 1
+big_vector<int> col;
 big_vector<int> dp0, dp1;
 big_vector<char> chosen0, chosen1;
-group_lists answer;  // regions of each group, in the order of assignment
+group_lists answer;
+int cnt_new_set = -1;
 
-// Scratch lists of g entries for the run loop of one region: the joining
-// children of the open run and of the best run so far. Kept across calls so
-// that their room is reserved once.
-big_vector<int> cur, best;
+// dp1 under its other two meanings, which keep the peak down (see
+// solve_for_compressed):
+//   parent[r]: r's parent region (region 0 is its own), from the rooting of
+//     the region tree until the count reaches r.
+//   group_of[r]: fill_sets' state of region r, after the count.
+big_vector<int>& parent = dp1;
+big_vector<int>& group_of = dp1;
 
-// Passes that read arrays at scattered indices, which an array read in order
-// gives some iterations ahead, ask for those cache lines that far ahead: on
-// trees of 10^6 vertices with scattered numbers the waits on memory, not the
-// work, set the time of every pass (bench/region_split.sh). The lead is
-// kAhead edges or list entries; where one scattered value gives the address
-// of the next, the prefetches come in stages, the earlier stage further
-// ahead, so that each finds its address already in cache.
+// On trees of 10^6 vertices with scattered numbers the waits on memory, not
+// the work, set the time. Where a pass follows a chain of scattered reads,
+// each giving the address of the next (a region, its list, its children's
+// counts), the processor cannot start a read before the one it depends on
+// is done, so those passes ask for the cache lines they will need kAhead
+// entries ahead, in stages, the earlier stage further ahead, so that each
+// finds its address already in cache. Passes whose scattered reads are
+// independent of one another (the cycle check, the adjacency lists, the
+// region tree) get as much from the processor's own overlap and go without;
+// bench/region_split.sh weighs each pass's prefetches.
 constexpr int kAhead = 16;
 
 template <class T>
@@ -158,28 +172,25 @@ int read_int() {
 int stored_colour(int c) { return static_cast<int>(static_cast<unsigned>(c) - 1u); }
 
 // Fails when the edges of `ends` (0-based, 0..n-1) close a cycle, with a
-// union-find in edge order. Union by size with path halving; parent[x] < 0
-// marks a root of -parent[x] vertices.
+// union-find in edge order. Union by size with path halving; up[x] < 0
+// marks a root of -up[x] vertices.
+// Reads ends; writes only its own union-find.
 void check_forest(int n, const big_vector<int>& ends) {
-  big_vector<int> parent(n, -1);
+  big_vector<int> up(n, -1);
   auto find = [&](int x) {
-    while (parent[x] >= 0) {
-      if (parent[parent[x]] >= 0) parent[x] = parent[parent[x]];
-      x = parent[x];
+    while (up[x] >= 0) {
+      if (up[up[x]] >= 0) up[x] = up[up[x]];
+      x = up[x];
     }
     return x;
   };
   const std::size_t m = ends.size();
   for (std::size_t e = 0; e < m; e += 2) {
-    if (e + 2 * kAhead + 1 < m) {
-      prefetch(parent[ends[e + 2 * kAhead]]);
-      prefetch(parent[ends[e + 2 * kAhead + 1]]);
-    }
     int ra = find(ends[e]), rb = find(ends[e + 1]);
     if (ra == rb) fail("the edges do not form a tree");
-    if (parent[ra] > parent[rb]) std::swap(ra, rb);
-    parent[ra] += parent[rb];
-    parent[rb] = ra;
+    if (up[ra] > up[rb]) std::swap(ra, rb);
+    up[ra] += up[rb];
+    up[rb] = ra;
   }
 }
 
@@ -187,9 +198,10 @@ void check_forest(int n, const big_vector<int>& ends) {
 // edges form a tree on 0..n-1. The arrays grow with the colours actually
 // read, so a count far beyond the input ends with the truncated-input
 // message. The edges are all read before the cycle check, which then runs in
-// order with its lookups prefetched; a bad edge stops the reading, and its
-// message counts only when no edge before it closes a cycle, so every input
-// gets the message of the first fault in reading order.
+// order; a bad edge stops the reading, and its message counts only when no
+// edge before it closes a cycle, so every input gets the message of the
+// first fault in reading order.
+// Reads standard input; writes vertex_col, ends.
 void read_tree(int n, big_vector<int>& vertex_col, big_vector<int>& ends) {
   for (int i = 0; i < n; ++i) vertex_col.push_back(stored_colour(read_int()));
   ends.reserve(2 * static_cast<std::size_t>(std::max(n - 1, 0)));
@@ -213,21 +225,15 @@ void read_tree(int n, big_vector<int>& vertex_col, big_vector<int>& ends) {
 
 // adj[i]: neighbours of vertex i in the order the edges were read. Filled
 // back to front from each list's end, so the offsets end up at the starts.
+// Reads ends; writes adj.
 flat_lists adjacency(int n, const big_vector<int>& ends) {
   flat_lists adj;
   adj.start.assign(n + 1, 0);
   const std::size_t m = ends.size();
-  for (std::size_t e = 0; e < m; ++e) {
-    if (e + 2 * kAhead < m) prefetch(adj.start[ends[e + 2 * kAhead]]);
-    ++adj.start[ends[e]];
-  }
+  for (std::size_t e = 0; e < m; ++e) ++adj.start[ends[e]];
   std::partial_sum(adj.start.begin(), adj.start.end(), adj.start.begin());
   adj.items.resize(m);
   for (std::size_t e = m; e > 0; e -= 2) {
-    if (e > 2 * kAhead + 1) {
-      prefetch(adj.start[ends[e - 2 * kAhead - 2]]);
-      prefetch(adj.start[ends[e - 2 * kAhead - 1]]);
-    }
     int a = ends[e - 2], b = ends[e - 1];
     adj.items[--adj.start[a]] = b;
     adj.items[--adj.start[b]] = a;
@@ -238,6 +244,7 @@ flat_lists adjacency(int n, const big_vector<int>& ends) {
 // Labels the regions in ascending order of their smallest vertex. Within a
 // region the vertex pushed last is labelled next; a vertex is labelled when
 // popped. members[r]: the vertices of region r in labelling order.
+// Reads vertex_col, adj; writes comp (all -1 on entry), members.
 void label_regions(const big_vector<int>& vertex_col, const flat_lists& adj,
                    big_vector<int>& comp, flat_lists& members) {
   const int n = static_cast<int>(vertex_col.size());
@@ -272,6 +279,7 @@ void label_regions(const big_vector<int>& vertex_col, const flat_lists& adj,
 // region comp[j] is appended to g[comp[y]] when the two differ. Filled back to
 // front, as in adjacency(). The counting pass overwrites each entry of adj
 // with the neighbour's region, so that the filling pass reads it in order.
+// Reads vertex_col, comp; writes col, g, and adj's entries.
 void build_region_tree(int k, const big_vector<int>& vertex_col, flat_lists& adj,
                        const big_vector<int>& comp) {
   const int n = static_cast<int>(vertex_col.size());
@@ -280,7 +288,6 @@ void build_region_tree(int k, const big_vector<int>& vertex_col, flat_lists& adj
   for (int j = 0; j < n; ++j) {
     col[comp[j]] = vertex_col[j];
     for (int e = adj.start[j]; e < adj.start[j + 1]; ++e) {
-      if (e + kAhead < adj.start[n]) prefetch(comp[adj.items[e + kAhead]]);
       const int s = adj.items[e] = comp[adj.items[e]];
       if (s != comp[j]) ++g.start[s];
     }
@@ -295,9 +302,34 @@ void build_region_tree(int k, const big_vector<int>& vertex_col, flat_lists& adj
   }
 }
 
+// order: the regions in breadth-first order from region 0, so every region
+// comes after its parent.
+// Reads g; writes order, parent.
+void root_region_tree(big_vector<int>& order) {
+  const int k = g.size();
+  order.resize(k);
+  order[0] = 0;
+  parent[0] = 0;
+  int size = 1;
+  for (int i = 0; i < size; ++i) {
+    const int v = order[i];
+    if (i + kAhead / 2 < size) prefetch(g.start[order[i + kAhead / 2]]);
+    if (i + kAhead / 4 < size) prefetch(g.items[g.start[order[i + kAhead / 4]]]);
+    for (int u : g[v]) {
+      if (u == parent[v]) continue;  // the root's list never holds the root
+      parent[u] = v;
+      order[size++] = u;
+    }
+  }
+}
+
 // The run loop for region v with parent p, once every child's is done: sets
-// dp0[v], dp1[v] and the chosen flags of v's entries.
-void count_groups(int v, int p) {
+// dp0[v], dp1[v] and the chosen flags of v's entries. cur and best: the g
+// entries of the joining children of the open run and of the best run so far,
+// kept by the caller so that their room is reserved once.
+// Reads g, col, dp0 and dp1 of v's children; writes dp0[v], dp1[v], chosen0
+// and chosen1 of v's entries, cur, best.
+void count_groups(int v, int p, big_vector<int>& cur, big_vector<int>& best) {
   const int k = g.size();
   int best_val = k + 1;  // above every run value, which is at most 0
   best.clear();
@@ -346,30 +378,11 @@ void count_groups(int v, int p) {
   }
 }
 
-// order: the regions in breadth-first order from region 0, so every region
-// comes after its parent; parent[r]: r's parent (region 0 is its own).
-void root_region_tree(big_vector<int>& order, big_vector<int>& parent) {
-  const int k = g.size();
-  order.resize(k);
-  order[0] = 0;
-  parent[0] = 0;
-  int size = 1;
-  for (int i = 0; i < size; ++i) {
-    const int v = order[i];
-    if (i + kAhead / 2 < size) prefetch(g.start[order[i + kAhead / 2]]);
-    if (i + kAhead / 4 < size) prefetch(g.items[g.start[order[i + kAhead / 4]]]);
-    for (int u : g[v]) {
-      if (u == parent[v]) continue;  // the root's list never holds the root
-      parent[u] = v;
-      order[size++] = u;
-    }
-  }
-}
-
 // The group-count pass: every region after all of its children, which is
-// all count_groups needs. dp1[v] holds v's parent until v is counted (see
-// solve_for_compressed).
-void count_all(const big_vector<int>& order) {
+// all count_groups needs, by walking order from the back.
+// Reads order, g, col, parent; writes dp0, dp1, chosen0, chosen1.
+void dfs(const big_vector<int>& order) {
+  big_vector<int> cur, best;
   for (int i = g.size() - 1; i >= 0; --i) {
     if (i >= kAhead) {
       const int w = order[i - kAhead];
@@ -390,7 +403,7 @@ void count_all(const big_vector<int>& order) {
       }
     }
     const int v = order[i];
-    count_groups(v, dp1[v]);
+    count_groups(v, parent[v], cur, best);
   }
 }
 
@@ -404,15 +417,16 @@ void count_all(const big_vector<int>& order) {
 // group_of[u]: -2 until u is pushed, then u's group when u stays in its
 // parent's, -1 when it opens one; v's parent is the one neighbour already
 // pushed when v is taken.
-void fill_groups(big_vector<int>& stack, big_vector<int>& group_of) {
+// Reads g, chosen0, chosen1; writes answer, cnt_new_set, stack, group_of.
+void fill_sets(big_vector<int>& stack) {
   std::fill(group_of.begin(), group_of.end(), -2);
-  int top = 0, opened = -1;  // opened: the number of the group opened last
+  int top = 0;
   stack[top++] = 0;
   group_of[0] = -1;
   while (top > 0) {
     const int v = stack[--top];
     const bool joined = group_of[v] != -1;
-    const int group = joined ? group_of[v] : ++opened;
+    const int group = joined ? group_of[v] : ++cnt_new_set;
     answer.append(group, v);
     const big_vector<char>& chosen = joined ? chosen1 : chosen0;
     for (int e = g.start[v + 1] - 1; e >= g.start[v]; --e) {
@@ -430,11 +444,10 @@ void fill_groups(big_vector<int>& stack, big_vector<int>& group_of) {
 }
 
 // Runs both passes over the region tree and returns the groups as lists of
-// region numbers (empty when there is no region). Neither pass recurses, so
-// any depth that fits in memory is fine. To keep the peak down, arrays are
-// reused or freed once their contents are spent: dp1 holds the parents
-// until the count overwrites them, then the groups of the walk; order holds
-// the walk's stack; of dp0 only the group count dp0[0] is read after the
+// region numbers (empty when there is no region). To keep the peak down,
+// arrays are reused or freed once their contents are spent: dp1 is parent
+// before the count and group_of after it; order, spent once counted, is
+// fill_sets' stack; of dp0 only the group count dp0[0] is read after the
 // count.
 const group_lists& solve_for_compressed() {
   const int k = g.size();
@@ -444,12 +457,12 @@ const group_lists& solve_for_compressed() {
   chosen0.assign(g.items.size(), 0);
   chosen1.assign(g.items.size(), 0);
   big_vector<int> order;
-  root_region_tree(order, dp1);
-  count_all(order);
+  root_region_tree(order);
+  dfs(order);
   const int groups = dp0[0];
   big_vector<int>().swap(dp0);
   answer.resize(groups, k);
-  fill_groups(order, dp1);
+  fill_sets(order);
   return answer;
 }
 
@@ -475,6 +488,9 @@ class block_writer {
   std::string text_;
 };
 
+// Each group's line: its vertex count, then the vertices of its regions,
+// region after region in the group's order.
+// Reads groups (answer), members; writes standard output.
 void print_groups(const group_lists& groups, const flat_lists& members) {
   block_writer out;
   out.number(static_cast<unsigned>(groups.size()), '\n');
