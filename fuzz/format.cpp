@@ -27,7 +27,7 @@ namespace format = FUZZ_FORMAT;
 bool round_trips(const format::test& t) {
   try {
     return format::parse(format::write(t)) == t;
-  } catch (const format_error& e) {
+  } catch (const formats::format_error& e) {
     fail(std::string("the written text is rejected: ") + e.what());
   }
 }
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   format::test t;
   try {
     t = format::parse(std::string(reinterpret_cast<const char*>(data), size));
-  } catch (const format_error&) {
+  } catch (const formats::format_error&) {
     return 0;
   }
   if (!round_trips(t)) fail("parse(write(t)) differs from t");
