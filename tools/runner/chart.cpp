@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace chart {
+
 namespace {
 
 // Page and plot area in SVG user units; y grows downwards.
@@ -248,3 +250,5 @@ std::string growth_chart_svg(const std::string& title, const std::vector<timing>
   svg += "</svg>\n";
   return svg;
 }
+
+}  // namespace chart
