@@ -28,6 +28,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace proc {
+
 void fail(const std::string& what, int error) {
   throw std::runtime_error(what + ": " + std::strerror(error));
 }
@@ -941,3 +943,5 @@ limited_run run_limited(const command& cmd, const std::filesystem::path& input,
   run.end.err = slurp(err_path);
   return run;
 }
+
+}  // namespace proc

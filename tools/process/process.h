@@ -96,6 +96,8 @@
 #include <string>
 #include <vector>
 
+namespace proc {
+
 struct command {
   std::string path;
   std::vector<std::string> args;  // argv[1..]; argv[0] is `path`
@@ -201,3 +203,5 @@ struct limited_run {
 limited_run run_limited(const command& cmd, const std::filesystem::path& input,
                         const std::filesystem::path& output, double cpu_limit_seconds,
                         double wall_limit_seconds, const run_limits& limits = {});
+
+}  // namespace proc

@@ -29,9 +29,9 @@ judgement check::judge(const test_case& t, const std::filesystem::path& output) 
 
 std::optional<std::string> check::checker() const { return std::nullopt; }
 
-std::optional<command> check::interactor(const test_case&) const { return std::nullopt; }
+std::optional<proc::command> check::interactor(const test_case&) const { return std::nullopt; }
 
-std::string shell_line(const command& cmd) {
+std::string shell_line(const proc::command& cmd) {
   std::vector<std::string> words = {cmd.path};
   words.insert(words.end(), cmd.args.begin(), cmd.args.end());
   std::string line;
@@ -52,11 +52,11 @@ std::string shell_line(const command& cmd) {
   return line;
 }
 
-std::string reproduce_line(const check& c, const command& program, const test_case& t,
+std::string reproduce_line(const check& c, const proc::command& program, const test_case& t,
                            const std::filesystem::path& bin) {
-  const std::optional<command> judge = c.interactor(t);
+  const std::optional<proc::command> judge = c.interactor(t);
   if (!judge) return shell_line(program) + " < " + shell_line({t.input.string(), {}});
-  command line{(bin / "interact").string(), {program.path}};
+  proc::command line{(bin / "interact").string(), {program.path}};
   line.args.insert(line.args.end(), program.args.begin(), program.args.end());
   line.args.push_back("--");
   line.args.push_back(judge->path);

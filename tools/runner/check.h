@@ -73,7 +73,7 @@ class check {
   // Interactive tasks: the judge that talks to the program on test `t` and
   // writes its verdict to the RESULT file (tools/interact/interact.h).
   // nullopt for batch tasks.
-  virtual std::optional<command> interactor(const test_case& t) const;
+  virtual std::optional<proc::command> interactor(const test_case& t) const;
 };
 
 // The check that task `task.name` registered, made for this manifest, with
@@ -82,11 +82,11 @@ class check {
 std::unique_ptr<check> make_check(const task_manifest& task, const std::filesystem::path& bin);
 
 // `cmd` as one shell command line, quoted where needed.
-std::string shell_line(const command& cmd);
+std::string shell_line(const proc::command& cmd);
 
 // The shell line that runs `program` on test `t` the way the runner does:
 // with the test on standard input, or through `interact` against the judge.
-std::string reproduce_line(const check& c, const command& program, const test_case& t,
+std::string reproduce_line(const check& c, const proc::command& program, const test_case& t,
                            const std::filesystem::path& bin);
 
 // The first line where `got` differs from `expected`, as one line for people
