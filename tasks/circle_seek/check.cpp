@@ -20,7 +20,9 @@ class judge_check final : public runner::check {
     return line.substr(0, line.rfind(' ')) + "\n";
   }
 
-  std::optional<proc::command> interactor(const runner::test_case& t) const override {
+  bool interactive() const override { return true; }
+
+  proc::command interactor(const runner::test_case& t) const override {
     proc::command c = judge_;
     c.args.push_back(t.input.string());
     return c;

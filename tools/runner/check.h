@@ -70,10 +70,14 @@ class check {
     return format;
   }
 
-  // Interactive tasks: the judge that talks to the program on test `t` and
-  // writes its verdict to the RESULT file (tools/interact/interact.h).
-  // nullopt for batch tasks.
-  virtual std::optional<proc::command> interactor(const test_case& t) const;
+  // Whether the task's runs are dialogues with a judge (interactor) rather
+  // than batch runs judged by judge(). False by default.
+  virtual bool interactive() const { return false; }
+
+  // Interactive tasks only: the judge that talks to the program on test `t`
+  // and writes its verdict to the RESULT file (tools/interact/interact.h).
+  // By default it throws std::logic_error, as no batch task has one.
+  virtual proc::command interactor(const test_case& t) const;
 };
 
 // The check that task `task.name` registered, made for this manifest, with

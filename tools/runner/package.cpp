@@ -283,7 +283,7 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
     throw std::runtime_error("no statement " + statement.string());
   }
 
-  const bool interactive = !task.judge.empty();
+  const bool interactive = c.interactive();
   const std::optional<std::string> checker = c.checker();
   std::string validation = "default";
   std::vector<std::string> flags;

@@ -206,9 +206,7 @@ bool near_the_limit(const task_manifest& task, const run_result& r) {
 run_result run_until(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
                      const settings& s, double cpu_stop) {
   const proc::command program = resolve(task.programs[p].command, s.bin);
-  if (const std::optional<proc::command> judge = c.interactor(t)) {
-    return interactive_run(task, program, *judge);
-  }
+  if (c.interactive()) return interactive_run(task, program, c.interactor(t));
   return batch_run(task, c, t, program, p, cpu_stop);
 }
 
@@ -402,7 +400,7 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
   // that its waits leave the cores to the other tasks' runs. Its own
   // threads still bound how many of its runs go at once.
   settings s = shared;
-  if (!out.tests.empty() && c.interactor(out.tests[0])) s.slots = nullptr;
+  if (c.interactive()) s.slots = nullptr;
   const std::size_t n_tests = task.tests.size(), n_programs = task.programs.size();
   std::mutex progress_lock;
   auto report = [&](const std::string& state) {
