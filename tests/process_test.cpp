@@ -141,6 +141,14 @@ TEST(Spawn, HowRunsEnd) {
   }
 }
 
+// A stack limit only on request, through the tests' runs as well: they
+// start through the spawner like every other program.
+TEST(Spawn, StackLimitOnRequest) {
+  const command limit{"/bin/sh", {"-c", "ulimit -s; ulimit -Hs"}};
+  EXPECT_EQ(run_program(limit.path, limit.args, {.input = "", .stack_limit_mib = 1}).out, "1024\n1024\n");
+  EXPECT_EQ(run_program(limit.path, limit.args).out, "unlimited\nunlimited\n");
+}
+
 bool ends_within_a_minute(int pidfd) {
   pollfd p{pidfd, POLLIN, 0};
   return poll(&p, 1, 60'000) == 1;
@@ -426,6 +434,12 @@ TEST(Limits, NoProcessOutlivesItsRun) {
       "/dev/null", dir.path / "out", 20, 60);
   EXPECT_EQ(r.end.stopped, stop_reason::processes);
   EXPECT_FALSE(r.wall_killed);
+  // A test's run is not counted (it may be a runner, with runs of its own):
+  // as many processes at once end on their own.
+  const run_result t = run_program(
+      "/bin/sh", {"-c", "i=0; while [ $i -lt 100 ]; do sleep 1 & i=$((i+1)); done; wait; echo done"});
+  EXPECT_EQ(t.signal, 0);
+  EXPECT_EQ(t.out, "done\n");
 }
 
 // Parent pids of every process, from /proc/PID/stat.
