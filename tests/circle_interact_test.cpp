@@ -6,7 +6,6 @@
 // (a judge package's output validator), and the `interact` command with its
 // PATH lookup.
 #include <signal.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "interact.h"
+#include "process.h"
 #include "support/process.h"
 
 namespace {
@@ -30,14 +30,9 @@ using proc::command;
 class CircleInteract : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "circle_interact.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    test_ = (dir_ / "test").string();
+    test_ = (dir_.path / "test").string();
     write_circle(3, 4, 10);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // In the circle format the judge reads: millionths, 6 decimals.
   void write_circle(double x, double y, double r) {
@@ -60,7 +55,7 @@ class CircleInteract : public ::testing::Test {
 
   void random_circles(const std::string& program, long queries);
 
-  std::filesystem::path dir_;
+  const proc::temp_dir dir_{"circle_interact"};
   std::string test_;
 };
 
@@ -184,7 +179,7 @@ TEST_F(CircleInteract, ProgramThatNeverStopsWriting) {
 TEST_F(CircleInteract, ProgramsThatCannotStart) {
   const command judge{program_path("circle_judge"), {test_}};
   for (const command& program :
-       {command{"/no/such/program", {}}, command{dir_.string(), {}}, command{test_, {}}}) {
+       {command{"/no/such/program", {}}, command{dir_.path.string(), {}}, command{test_, {}}}) {
     try {
       interact::run(program, judge, 5);
       ADD_FAILURE() << program.path << " started";
@@ -296,7 +291,7 @@ TEST_F(CircleInteract, Command) {
 // skipping what is not an executable regular file; names with '/' are paths.
 // A side that cannot be found or started is named.
 TEST_F(CircleInteract, CommandFindsProgramsOnPath) {
-  const std::filesystem::path decoy = dir_ / "decoy";
+  const std::filesystem::path decoy = dir_.path / "decoy";
   std::filesystem::create_directories(decoy / "circle_judge");  // a directory, not a program
   { std::ofstream(decoy / "circle_seek") << "not a program\n"; }  // not executable
   const std::string bin = std::filesystem::path(program_path("interact")).parent_path().string();
