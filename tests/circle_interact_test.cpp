@@ -271,6 +271,11 @@ TEST_F(CircleInteract, Command) {
       {{"--time-limit=5", seek, "--", judge, "--tolerance=1e-9", test_}, 1,
        "verdict wrong-answer\nqueries 90\n"},
       {{"--time-limit=0.2", "/bin/sleep", "5", "--", judge, test_}, 1, "verdict timed-out\nqueries -1\n"},
+      // A word of the judge's own is printed as it wrote it; no verdict line, as nothing.
+      {{"/bin/true", "--", "/bin/sh", "-c", "echo 'verdict odd word' > \"$1\"", "judge"}, 1,
+       "verdict odd word\nqueries -1\n"},
+      {{"/bin/true", "--", "/bin/sh", "-c", "echo 'queries 3' > \"$1\"", "judge"}, 1,
+       "verdict \nqueries 3\n"},
       {{seek, judge, test_}, 2, ""},
       {{"--time-limit=0", seek, "--", judge, test_}, 2, ""},
       {{"/no/such/program", "--", judge, test_}, 2, ""},
