@@ -10,11 +10,9 @@
 
 namespace {
 
-constexpr unsigned long kEightMiB = 8UL << 20;
-
 TEST(BigStack, MillionLevelsUnderEightMiBLimit) {
   run_result r = run_program(program_path("stack_probe"), {"1000000", "0"},
-                             {.input = "word\n", .stack_limit = kEightMiB});
+                             {.input = "word\n", .stack_limit_mib = 8});
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");

@@ -20,6 +20,12 @@
 
 namespace {
 
+using chart::fit_growth;
+using chart::growth_chart_svg;
+using chart::growth_exponent;
+using chart::growth_fit;
+using chart::timing;
+
 std::vector<timing> runs_of(const std::vector<double>& sizes,
                             const std::function<double(double)>& seconds) {
   std::vector<timing> runs;

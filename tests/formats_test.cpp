@@ -22,6 +22,8 @@
 
 namespace {
 
+using tasks::queue_rows::run_queue_model;
+
 // The message parse throws for `text`, or "accepted".
 template <typename Parse>
 std::string verdict(Parse parse, const std::string& text) {

@@ -26,6 +26,8 @@
 
 namespace {
 
+using tasks::queue_rows::run_queue_model;
+
 const std::vector<int> kSizes = {1, 2, 7, 300};
 
 // Runs a generator with `args`; fails the test unless it exits 0 silently.

@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using proc::temp_dir;
+using proc::write_file;
+
 class JoinedSource : public testing::Test {
  protected:
   void SetUp() override {

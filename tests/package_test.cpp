@@ -77,6 +77,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using proc::command;
+using proc::limited_run;
+using proc::process_end;
+using proc::run_limited;
+using proc::slurp;
+using proc::temp_dir;
+using proc::write_file;
+
 const fs::path packages = PACKAGE_DIR;
 const char* const verdict_folders[] = {"accepted", "wrong_answer", "time_limit_exceeded",
                                        "run_time_error"};
@@ -434,9 +442,9 @@ class package_test : public testing::TestWithParam<package_param> {
     if (p_.validation == "custom interactive") {
       command judge{output_validator, {in.string(), ans.string(), feedback.string()}};
       judge.args.insert(judge.args.end(), p_.validator_flags.begin(), p_.validator_flags.end());
-      const interaction i =
-          interact({program, {}}, judge, 2 * cap + 1, verdict_channel::exit_status,
-                   {.memory_mib = p_.memory_mib, .output_mib = p_.output_mib});
+      const interact::outcome i =
+          interact::run({program, {}}, judge, 2 * cap + 1, interact::verdict_channel::exit_status,
+                        {.memory_mib = p_.memory_mib, .output_mib = p_.output_mib});
       end = i.program;
       killed = i.timed_out;
       judge_status = i.judge.signal == 0 ? i.judge.exit_code : -1;

@@ -32,6 +32,26 @@
 
 namespace {
 
+using proc::child;
+using proc::close_fd;
+using proc::command;
+using proc::err_kept_bytes;
+using proc::fd_pair;
+using proc::kill_and_reap;
+using proc::limited_run;
+using proc::make_pipe;
+using proc::memory_ceiling_room_mib;
+using proc::memory_refused;
+using proc::process_end;
+using proc::reap;
+using proc::run_limited;
+using proc::slurp;
+using proc::spawn;
+using proc::start_spawner;
+using proc::stop_reason;
+using proc::temp_dir;
+using proc::write_file;
+
 namespace fs = std::filesystem;
 
 constexpr long mib = 1024;  // in KiB
@@ -119,6 +139,14 @@ TEST(Spawn, HowRunsEnd) {
       EXPECT_LT(run.end.cpu_seconds, 0.9);  // RLIMIT_CPU would have said 1 s
     }
   }
+}
+
+// A stack limit only on request, through the tests' runs as well: they
+// start through the spawner like every other program.
+TEST(Spawn, StackLimitOnRequest) {
+  const command limit{"/bin/sh", {"-c", "ulimit -s; ulimit -Hs"}};
+  EXPECT_EQ(run_program(limit.path, limit.args, {.input = "", .stack_limit_mib = 1}).out, "1024\n1024\n");
+  EXPECT_EQ(run_program(limit.path, limit.args).out, "unlimited\nunlimited\n");
 }
 
 bool ends_within_a_minute(int pidfd) {
@@ -350,29 +378,31 @@ TEST(Limits, MemoryOutputAndStandardError) {
   }
   {
     SCOPED_TRACE("a flood through the pipe of an interactive run, 1 MiB allowed");
-    const interaction i = interact({program_path("standin_flood"), {}},
-                                   {"/bin/sh", {"-c", "cat > /dev/null; exit 42"}}, 60,
-                                   verdict_channel::exit_status, {.output_mib = 1});
+    const interact::outcome i = interact::run({program_path("standin_flood"), {}},
+                                              {"/bin/sh", {"-c", "cat > /dev/null; exit 42"}}, 60,
+                                              interact::verdict_channel::exit_status,
+                                              {.output_mib = 1});
     EXPECT_EQ(i.program.stopped, stop_reason::output);
     EXPECT_EQ(i.program.signal, SIGKILL);
     EXPECT_FALSE(i.timed_out);
   }
   {
     SCOPED_TRACE("a dialogue within the limit passes through whole");
-    const interaction i =
-        interact({"/bin/sh", {"-c", "head -c 100000 /dev/zero; echo"}},
-                 {"/bin/sh", {"-c", "test \"$(wc -c)\" = 100001 && exit 42; exit 43"}}, 60,
-                 verdict_channel::exit_status, {.output_mib = 1});
+    const interact::outcome i =
+        interact::run({"/bin/sh", {"-c", "head -c 100000 /dev/zero; echo"}},
+                      {"/bin/sh", {"-c", "test \"$(wc -c)\" = 100001 && exit 42; exit 43"}}, 60,
+                      interact::verdict_channel::exit_status, {.output_mib = 1});
     EXPECT_EQ(i.program.stopped, stop_reason::none);
     EXPECT_EQ(i.program.exit_code, 0);
-    EXPECT_EQ(i.report.verdict, "accepted");
+    EXPECT_EQ(i.report.verdict, interact::verdict::accepted);
   }
   {
     SCOPED_TRACE("a judge that accepts and ends first takes nothing of the program with it");
-    const interaction i = interact({"/bin/sh", {"-c", "echo answer; sleep 0.5; exit 7"}},
-                                   {"/bin/sh", {"-c", "read x; exit 42"}}, 60,
-                                   verdict_channel::exit_status, {.output_mib = 1});
-    EXPECT_EQ(i.report.verdict, "accepted");
+    const interact::outcome i =
+        interact::run({"/bin/sh", {"-c", "echo answer; sleep 0.5; exit 7"}},
+                      {"/bin/sh", {"-c", "read x; exit 42"}}, 60,
+                      interact::verdict_channel::exit_status, {.output_mib = 1});
+    EXPECT_EQ(i.report.verdict, interact::verdict::accepted);
     EXPECT_EQ(i.program.signal, 0);
     EXPECT_EQ(i.program.exit_code, 7);
   }
@@ -404,6 +434,12 @@ TEST(Limits, NoProcessOutlivesItsRun) {
       "/dev/null", dir.path / "out", 20, 60);
   EXPECT_EQ(r.end.stopped, stop_reason::processes);
   EXPECT_FALSE(r.wall_killed);
+  // A test's run is not counted (it may be a runner, with runs of its own):
+  // as many processes at once end on their own.
+  const run_result t = run_program(
+      "/bin/sh", {"-c", "i=0; while [ $i -lt 100 ]; do sleep 1 & i=$((i+1)); done; wait; echo done"});
+  EXPECT_EQ(t.signal, 0);
+  EXPECT_EQ(t.out, "done\n");
 }
 
 // Parent pids of every process, from /proc/PID/stat.

@@ -23,6 +23,7 @@
 #include "check.h"
 #include "invalid_inputs.h"
 #include "manifest.h"
+#include "process.h"
 #include "test_formats.h"
 #include "support/process.h"
 
@@ -51,15 +52,11 @@ std::vector<std::string> table_row(const std::string& out, const std::string& ta
 class Runner : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "runner_test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     tasks_ = dir_ / "tasks";
     report_ = dir_ / "report";
     cache_ = dir_ / "cache";
     fs::create_directories(tasks_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // A task's manifest. The tiny test sets here reach few bounds, so unless
   // `bounds` is false the manifest gets a reason for each of its format's.
@@ -82,7 +79,9 @@ class Runner : public ::testing::Test {
     return run_program(program_path("runner"), all);
   }
 
-  fs::path dir_, tasks_, report_, cache_;
+  const proc::temp_dir scratch_{"runner_test"};
+  const fs::path& dir_ = scratch_.path;
+  fs::path tasks_, report_, cache_;
 };
 
 const char* kMexHeader = "time_limit 0.5\nmemory_limit 64\nformat sequence\n";

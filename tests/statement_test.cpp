@@ -37,6 +37,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using proc::slurp;
+using proc::temp_dir;
+using proc::write_file;
+
 const fs::path tasks_dir = TASKS_DIR;
 
 std::string html_of(const std::string& snippet) {

@@ -13,21 +13,23 @@ namespace {
 
 class judge_check final : public runner::check {
  public:
-  explicit judge_check(command judge) : judge_(std::move(judge)) {}
+  explicit judge_check(proc::command judge) : judge_(std::move(judge)) {}
 
   std::string answer(const std::string& text) const override {
     const std::string line = circle::write(circle::parse(text));
     return line.substr(0, line.rfind(' ')) + "\n";
   }
 
-  std::optional<command> interactor(const runner::test_case& t) const override {
-    command c = judge_;
+  bool interactive() const override { return true; }
+
+  proc::command interactor(const runner::test_case& t) const override {
+    proc::command c = judge_;
     c.args.push_back(t.input.string());
     return c;
   }
 
  private:
-  command judge_;
+  proc::command judge_;
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <set>
 
+namespace tasks::mex_scan {
+
 namespace {
 
 int mex_of(const std::set<int>& present) {
@@ -33,3 +35,5 @@ int mex_brute(const std::vector<int>& values) {
   }
   return mex_of(prefix_values);
 }
+
+}  // namespace tasks::mex_scan

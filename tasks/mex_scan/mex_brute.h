@@ -7,9 +7,13 @@
 
 #include <vector>
 
+namespace tasks::mex_scan {
+
 // The answer mex_scan prints for the sequence `values` (any length, any
 // 32-bit values): arrange the values in ascending order with the last one
 // moved to the front, take the MEX (smallest non-negative integer absent) of
 // each of the values.size() prefixes of that arrangement, and return the MEX
 // of those prefix values. An empty sequence has no prefixes and gives 0.
 int mex_brute(const std::vector<int>& values);
+
+}  // namespace tasks::mex_scan

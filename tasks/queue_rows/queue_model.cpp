@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace tasks::queue_rows {
+
 namespace {
 
 // A queue as a run of blocks of at most kBlock values, none empty; the
@@ -165,3 +167,5 @@ queue_model_result run_queue_model(const std::string& script) {
   }
   return {out.str(), 0};
 }
+
+}  // namespace tasks::queue_rows

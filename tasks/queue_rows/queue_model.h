@@ -17,6 +17,8 @@
 
 #include <string>
 
+namespace tasks::queue_rows {
+
 struct queue_model_result {
   std::string out;  // what queue_rows writes to standard output
   int exit_code;    // 0, or 1 when the script breaks queue_rows's contract
@@ -31,3 +33,5 @@ struct queue_model_result {
 // empty first queue; a cut on the empty row or with a < 1), `out` holds the
 // lines printed before the failing command and `exit_code` is 1.
 queue_model_result run_queue_model(const std::string& script);
+
+}  // namespace tasks::queue_rows

@@ -24,7 +24,7 @@ constexpr const char* checker_name = "region_check";
 
 class region_check final : public runner::check {
  public:
-  explicit region_check(command checker) : checker_(std::move(checker)) {}
+  explicit region_check(proc::command checker) : checker_(std::move(checker)) {}
 
   std::string answer(const std::string& text) const override {
     const coloured_tree::test tree = coloured_tree::parse(text);
@@ -45,9 +45,9 @@ class region_check final : public runner::check {
   std::optional<std::string> checker() const override { return checker_name; }
 
   runner::judgement judge(const runner::test_case& t, const std::filesystem::path& output) const override {
-    command c = checker_;
+    proc::command c = checker_;
     c.args = {t.input.string(), output.string(), t.answer.string()};
-    const limited_run run = run_limited(c, "/dev/null", output.string() + ".check", 60, 120);
+    const proc::limited_run run = proc::run_limited(c, "/dev/null", output.string() + ".check", 60, 120);
     std::error_code ignored;
     std::filesystem::remove(output.string() + ".check", ignored);
     const std::string message = run.end.err.substr(0, run.end.err.find('\n'));
@@ -58,7 +58,7 @@ class region_check final : public runner::check {
   }
 
  private:
-  command checker_;
+  proc::command checker_;
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <set>
 #include <stdexcept>
 
+namespace tasks::region_split {
+
 namespace {
 
 struct union_find {
@@ -126,3 +128,5 @@ int region_brute_groups(int n, const std::vector<int>& colours,
   }
   return best;
 }
+
+}  // namespace tasks::region_split

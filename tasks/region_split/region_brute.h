@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace tasks::region_split {
+
 // Least number of groups over the partitions of the tree into groups such
 // that every group is a connected union of whole regions (a region: a maximal
 // connected set of vertices of one colour), holds at most two colours, and
@@ -24,3 +26,5 @@
 // tree has more than 20 regions. Time O(2^(regions - 1) * regions).
 int region_brute_groups(int n, const std::vector<int>& colours,
                         const std::vector<std::pair<int, int>>& edges);
+
+}  // namespace tasks::region_split

@@ -1,7 +1,10 @@
 // Runs a built program as a child process for end-to-end tests: feeds it a
-// given standard input, collects standard output and standard error in full
-// (all three pipes are served together, so no pipe fills up unread) and
-// reports how it ended.
+// given standard input, collects its standard output in full and its
+// standard error (the first proc::err_kept_bytes), and reports how it ended.
+// The child starts through the setter's tools' spawner (tools/process), as
+// every program the runner judges does: its peak memory is its own, and it
+// starts with the spawner's signal set-up, limits and environment (the
+// environment this test program had when it started).
 #pragma once
 
 #include <string>
@@ -18,21 +21,19 @@ struct run_result {
 struct run_options {
   std::string input;
   // When non-zero, the child's stack limit (soft and hard, as `ulimit -s`
-  // sets both) in bytes.
-  unsigned long stack_limit = 0;
-  // When non-zero, the most memory the child may allocate, in bytes: its
-  // address space (as `ulimit -v` sets it). Under AddressSanitizer, whose
-  // shadow memory needs terabytes of address space, it is instead the
-  // largest single allocation the sanitizer's allocator grants (one beyond
-  // it ends the child with the sanitizer's out-of-memory report, which
-  // fails the test as any report does).
-  unsigned long memory_limit = 0;
+  // sets both); otherwise its stack is unlimited, as judges give it.
+  long stack_limit_mib = 0;
+  // When non-zero, the memory the child may use, as the runner holds it
+  // (proc::spawn_options::memory_limit_mib): resident memory, and an
+  // address-space ceiling beyond it outside the sanitizer build.
+  long memory_limit_mib = 0;
 };
 
 // Path of a program in the build's bin directory.
 std::string program_path(const std::string& name);
 
-// Runs `path` with `args` (argv[0] is `path`). Also records a test failure
-// when standard error shows a sanitizer report.
+// Runs `path` with `args` (argv[0] is `path`); throws std::runtime_error
+// when it cannot be started. Also records a test failure when standard
+// error shows a sanitizer report.
 run_result run_program(const std::string& path, const std::vector<std::string>& args,
                        const run_options& options = {});

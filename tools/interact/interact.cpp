@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <chrono>
@@ -13,7 +14,15 @@
 #include <fstream>
 #include <stdexcept>
 
+namespace interact {
+
 namespace {
+
+// The RESULT file's word of each verdict before `other`, in the enum's order.
+constexpr std::array<const char*, 6> verdict_words = {"", "accepted", "wrong-answer",
+                                                      "protocol-violation", "judge-failure",
+                                                      "timed-out"};
+static_assert(verdict_words.size() == static_cast<std::size_t>(verdict::other));
 
 using clock_type = std::chrono::steady_clock;
 
@@ -26,7 +35,12 @@ judge_report read_report(const std::filesystem::path& path) {
     std::string key = line.substr(0, space);
     std::string value = space == std::string::npos ? "" : line.substr(space + 1);
     if (key == "verdict") {
-      report.verdict = value;
+      report.verdict = verdict::other;
+      report.word.clear();
+      for (std::size_t v = 0; v < verdict_words.size(); ++v) {
+        if (value == verdict_words[v]) report.verdict = static_cast<verdict>(v);
+      }
+      if (report.verdict == verdict::other) report.word = value;
     } else if (key == "queries") {
       char* end = nullptr;
       long q = std::strtol(value.c_str(), &end, 10);
@@ -43,10 +57,12 @@ judge_report read_report(const std::filesystem::path& path) {
 }
 
 // The verdict of a judge that exited on its own, told by its exit status.
-judge_report exit_status_report(const process_end& end) {
+judge_report exit_status_report(const proc::process_end& end) {
   judge_report report;
   const int status = end.signal == 0 ? end.exit_code : -1;
-  report.verdict = status == 42 ? "accepted" : status == 43 ? "wrong-answer" : "judge-failure";
+  report.verdict = status == 42 ? verdict::accepted
+                 : status == 43 ? verdict::wrong_answer
+                                : verdict::judge_failure;
   return report;
 }
 
@@ -61,53 +77,59 @@ judge_report exit_status_report(const process_end& end) {
 
 }  // namespace
 
-interaction interact(const command& program, const command& judge, double time_limit_seconds,
-                     verdict_channel channel, const run_limits& program_limits) {
-  temp_dir dir("interact");
+std::string verdict_text(const judge_report& report) {
+  if (report.verdict == verdict::other) return report.word;
+  return verdict_words[static_cast<std::size_t>(report.verdict)];
+}
+
+outcome run(const proc::command& program, const proc::command& judge, double time_limit_seconds,
+            verdict_channel channel, const proc::run_limits& program_limits) {
+  proc::temp_dir dir("interact");
   const std::filesystem::path result_path = dir.path / "result";
-  command judge_cmd = judge;
+  proc::command judge_cmd = judge;
   if (channel == verdict_channel::result_file) judge_cmd.args.push_back(result_path.string());
 
-  interaction run;
-  fd_pair to_judge = make_pipe();
-  fd_pair to_program;
-  child prog, jud;
+  outcome result;
+  proc::fd_pair to_judge = proc::make_pipe();
+  proc::fd_pair to_program;
+  proc::child prog, jud;
   const clock_type::time_point start = clock_type::now();
   try {
-    to_program = make_pipe();
+    to_program = proc::make_pipe();
     try {
-      jud = spawn(judge_cmd, {.in = to_judge.read, .out = to_program.write,
-                              .err_path = (dir.path / "judge.err").string(),
-                              .ignore_sigpipe = true});
+      jud = proc::spawn(judge_cmd, {.in = to_judge.read, .out = to_program.write,
+                                    .err_path = (dir.path / "judge.err").string(),
+                                    .ignore_sigpipe = true});
     } catch (const std::runtime_error&) {
       rethrow_for("judge");
     }
     try {
-      prog = spawn(program, {.in = to_program.read, .out = to_judge.write,
-                             .err_path = (dir.path / "program.err").string(), .group = jud.pid,
-                             .memory_limit_mib = program_limits.memory_mib,
-                             .output_limit_mib = program_limits.output_mib});
+      prog = proc::spawn(program, {.in = to_program.read, .out = to_judge.write,
+                                   .err_path = (dir.path / "program.err").string(),
+                                   .group = jud.pid,
+                                   .memory_limit_mib = program_limits.memory_mib,
+                                   .output_limit_mib = program_limits.output_mib});
     } catch (const std::runtime_error&) {
       rethrow_for("program");
     }
   } catch (...) {
-    kill_and_reap(jud, run.judge);
+    proc::kill_and_reap(jud, result.judge);
     for (int* fd : {&to_judge.read, &to_judge.write, &to_program.read, &to_program.write}) {
-      close_fd(*fd);
+      proc::close_fd(*fd);
     }
     throw;
   }
   // Only the children hold the pipes now, so each sees end of input when
   // the other exits.
   for (int* fd : {&to_judge.read, &to_judge.write, &to_program.read, &to_program.write}) {
-    close_fd(*fd);
+    proc::close_fd(*fd);
   }
 
   auto elapsed = [&] { return std::chrono::duration<double>(clock_type::now() - start).count(); };
   while (!prog.reaped || !jud.reaped) {
     const double left = time_limit_seconds - elapsed();  // a NaN limit is no time at all
     if (!(left > 0)) {
-      run.timed_out = true;
+      result.timed_out = true;
       break;
     }
     pollfd fds[2] = {{prog.reaped ? -1 : prog.pidfd, POLLIN, 0},
@@ -116,44 +138,48 @@ interaction interact(const command& program, const command& judge, double time_l
     if (ready < 0 && errno != EINTR) {
       int e = errno;
       kill(-jud.pid, SIGKILL);
-      if (!prog.reaped) reap(prog, run.program);
-      if (!jud.reaped) reap(jud, run.judge);
-      fail("poll", e);
+      if (!prog.reaped) proc::reap(prog, result.program);
+      if (!jud.reaped) proc::reap(jud, result.judge);
+      proc::fail("poll", e);
     }
     if (ready > 0 && fds[0].revents != 0) {
-      reap(prog, run.program);
-      run.program_wall_seconds = elapsed();
+      proc::reap(prog, result.program);
+      result.program_wall_seconds = elapsed();
     }
     if (ready > 0 && fds[1].revents != 0) {
-      reap(jud, run.judge);
-      run.judge_wall_seconds = elapsed();
-      run.report = channel == verdict_channel::result_file ? read_report(result_path)
-                                                           : exit_status_report(run.judge);
-      if (run.report.verdict != "accepted" && !prog.reaped) {
+      proc::reap(jud, result.judge);
+      result.judge_wall_seconds = elapsed();
+      result.report = channel == verdict_channel::result_file ? read_report(result_path)
+                                                           : exit_status_report(result.judge);
+      if (result.report.verdict != verdict::accepted && !prog.reaped) {
         // The group outlives its leader while the program is in it, so the
         // id still names it: the program goes with anything it started.
         kill(-jud.pid, SIGKILL);
-        reap(prog, run.program);
-        run.program_wall_seconds = elapsed();
+        proc::reap(prog, result.program);
+        result.program_wall_seconds = elapsed();
       }
     }
   }
   // Both in one signal: killed one by one, the second could see the first's
   // end of the pipe close and end on its own.
-  if (run.timed_out) kill(-jud.pid, SIGKILL);
+  if (result.timed_out) kill(-jud.pid, SIGKILL);
   if (!prog.reaped) {
-    reap(prog, run.program);
-    run.program_wall_seconds = elapsed();
+    proc::reap(prog, result.program);
+    result.program_wall_seconds = elapsed();
   }
   if (!jud.reaped) {
-    reap(jud, run.judge);
-    run.judge_wall_seconds = elapsed();
+    proc::reap(jud, result.judge);
+    result.judge_wall_seconds = elapsed();
     // Killed at the time limit: a verdict can only have come through the file.
-    if (channel == verdict_channel::result_file) run.report = read_report(result_path);
+    if (channel == verdict_channel::result_file) result.report = read_report(result_path);
   }
-  if (run.timed_out && run.report.verdict.empty()) run.report.verdict = "timed-out";
+  if (result.timed_out && result.report.verdict == verdict::none) {
+    result.report.verdict = verdict::timed_out;
+  }
 
-  run.program.err = slurp(dir.path / "program.err");
-  run.judge.err = slurp(dir.path / "judge.err");
-  return run;
+  result.program.err = proc::slurp(dir.path / "program.err");
+  result.judge.err = proc::slurp(dir.path / "judge.err");
+  return result;
 }
+
+}  // namespace interact

@@ -16,7 +16,7 @@
 //   queries <count>    queries the program asked
 //   error <number>     optional: how far the answer is off, in the judge's measure
 //   message <text>     optional: one line for people
-// Unknown keys are ignored. A judge that writes no file leaves `verdict` empty.
+// Unknown keys are ignored. A judge that writes no file, or no verdict line, leaves `verdict` none.
 //
 // verdict_channel::exit_status (a judge package's output validator): the
 // judge gets exactly the arguments it is given, nothing appended, and its
@@ -28,7 +28,7 @@
 // "timed-out".
 //
 // Rejection ends the run: once the judge has exited with any verdict but
-// "accepted" (an empty one included), the program is killed at once rather
+// "accepted" (none included), the program is killed at once rather
 // than waited for, since nothing it does can change the outcome. After an
 // "accepted" the program is still waited for, within the time limit, so its
 // own exit status and resources count.
@@ -55,15 +55,29 @@
 
 #include "process.h"
 
+namespace interact {
+
+// A judge's verdict (header comment): none when the judge wrote no RESULT
+// file or no verdict line in it, other for a word that is none of these.
+enum class verdict {
+  none, accepted, wrong_answer, protocol_violation, judge_failure, timed_out, other
+};
+
 struct judge_report {
-  std::string verdict;  // header comment; empty when a judge wrote no RESULT file
-  long queries = -1;    // -1 when not reported
+  interact::verdict verdict = interact::verdict::none;
+  std::string word;   // the judge's own word when `verdict` is other
+  long queries = -1;  // -1 when not reported
   std::optional<long double> error;
   std::string message;
 };
 
-struct interaction {
-  process_end program, judge;
+// The verdict as a RESULT file writes it ("accepted", "wrong-answer",
+// "protocol-violation", "judge-failure", "timed-out"; the judge's word for
+// other; empty for none).
+std::string verdict_text(const judge_report& report);
+
+struct outcome {
+  proc::process_end program, judge;
   bool timed_out = false;
   double program_wall_seconds = 0;  // from its start to its exit (or the kill)
   double judge_wall_seconds = 0;    // the same for the judge: who ended first
@@ -78,6 +92,8 @@ enum class verdict_channel { result_file, exit_status };
 // executable, no pipes or processes left); the message starts with
 // "program: " or "judge: " when that one could not be started. Nothing is
 // left running then.
-interaction interact(const command& program, const command& judge, double time_limit_seconds,
-                     verdict_channel channel = verdict_channel::result_file,
-                     const run_limits& program_limits = {});
+outcome run(const proc::command& program, const proc::command& judge, double time_limit_seconds,
+            verdict_channel channel = verdict_channel::result_file,
+            const proc::run_limits& program_limits = {});
+
+}  // namespace interact

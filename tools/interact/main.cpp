@@ -43,7 +43,7 @@ namespace {
   std::exit(2);
 }
 
-std::string ending(const process_end& end) {
+std::string ending(const proc::process_end& end) {
   return end.signal != 0 ? "signal " + std::to_string(end.signal)
                          : "exit " + std::to_string(end.exit_code);
 }
@@ -80,7 +80,7 @@ std::string find_on_path(const std::string& name, const char* side) {
 
 int main(int argc, char** argv) {
   try {
-    start_spawner();  // while this process is small: see process.h
+    proc::start_spawner();  // while this process is small: see process.h
   } catch (const std::exception& e) {
     std::cerr << "interact: " << e.what() << "\n";
     return 2;
@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
   } catch (const protocol::usage_error& e) {
     usage(e.what());
   }
-  command program, judge;
-  command* side = &program;
+  proc::command program, judge;
+  proc::command* side = &program;
   for (; more; more = args.next()) {
     const std::string& arg = args.word();
     if (arg == "--" && side == &program) {
@@ -116,23 +116,23 @@ int main(int argc, char** argv) {
   program.path = find_on_path(program.path, "program");
   judge.path = find_on_path(judge.path, "judge");
 
-  interaction run;
+  interact::outcome run;
   try {
-    run = interact(program, judge, limit);
+    run = interact::run(program, judge, limit);
   } catch (const std::exception& e) {
     std::cerr << "interact: " << e.what() << "\n";
     return 2;
   }
   std::cerr << run.program.err << run.judge.err;
-  const judge_report& r = run.report;
-  std::cout << "verdict " << r.verdict << "\nqueries " << r.queries << "\n";
+  const interact::judge_report& r = run.report;
+  std::cout << "verdict " << interact::verdict_text(r) << "\nqueries " << r.queries << "\n";
   if (r.error) std::cout << "error " << static_cast<double>(*r.error) << "\n";
   std::cout << "message " << r.message << "\nprogram " << ending(run.program)
             << "\nprogram_wall_seconds " << run.program_wall_seconds
             << "\nprogram_cpu_seconds " << run.program.cpu_seconds << "\njudge "
             << ending(run.judge) << "\njudge_cpu_seconds " << run.judge.cpu_seconds
             << "\ntimed_out " << (run.timed_out ? "yes" : "no") << "\n";
-  const bool ok = r.verdict == "accepted" && run.program.signal == 0 &&
+  const bool ok = r.verdict == interact::verdict::accepted && run.program.signal == 0 &&
                   run.program.exit_code == 0 && !run.timed_out;
   return ok ? 0 : 1;
 }

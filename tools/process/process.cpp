@@ -28,6 +28,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace proc {
+
 void fail(const std::string& what, int error) {
   throw std::runtime_error(what + ": " + std::strerror(error));
 }
@@ -66,6 +68,8 @@ struct spawn_request {
   long cpu_limit_ticks;    // 0: none; the keeper stops the program past it
   rlim_t memory_bytes;     // 0: no memory limit
   rlim_t output_bytes;     // 0: no output limit
+  rlim_t stack_bytes;      // 0: an unlimited stack
+  int count_processes;     // 0: no limit on the processes alive
   std::uint32_t strings;   // the path and the arguments
 };
 
@@ -143,8 +147,9 @@ char* argv_buffer[max_args + 2];
   }
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
-  const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
-  setrlimit(RLIMIT_STACK, &unlimited);
+  const rlim_t stack = request.stack_bytes > 0 ? request.stack_bytes : RLIM_INFINITY;
+  const rlimit stack_limit{stack, stack};
+  setrlimit(RLIMIT_STACK, &stack_limit);
   if (request.cpu_soft > 0) {
     const rlimit cpu{request.cpu_soft, request.cpu_soft + 1};
     setrlimit(RLIMIT_CPU, &cpu);
@@ -302,7 +307,7 @@ void watch(keeper_state& k) {
   for (int at = 0; at < n && n < room; ++at) {
     n += children_of(tree[at], tree + n, room - n);
   }
-  if (n > max_processes) {
+  if (k.request->count_processes != 0 && n > max_processes) {
     stop(k, stop_reason::processes);
     return;
   }
@@ -771,6 +776,8 @@ child spawn(const command& cmd, const spawn_options& options) {
   }
   request.memory_bytes = static_cast<rlim_t>(std::max(0L, options.memory_limit_mib)) << 20;
   request.output_bytes = static_cast<rlim_t>(std::max(0L, options.output_limit_mib)) << 20;
+  request.stack_bytes = static_cast<rlim_t>(std::max(0L, options.stack_limit_mib)) << 20;
+  request.count_processes = options.count_processes ? 1 : 0;
   request.strings = static_cast<std::uint32_t>(1 + cmd.args.size());
   std::string message(reinterpret_cast<const char*>(&request), sizeof request);
   message.append(cmd.path).push_back('\0');
@@ -941,3 +948,5 @@ limited_run run_limited(const command& cmd, const std::filesystem::path& input,
   run.end.err = slurp(err_path);
   return run;
 }
+
+}  // namespace proc

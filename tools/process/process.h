@@ -35,8 +35,9 @@
 //
 // Programs start with every signal at its default action (SIGPIPE ignored
 // on request), an empty signal mask, no core dumps, an unlimited stack (as
-// judges give it: the memory limit bounds it), in the working directory and
-// environment the caller had when the spawner started.
+// judges give it: the memory limit bounds it) unless a limit is asked for,
+// in the working directory and environment the caller had when the spawner
+// started.
 //
 // A keeper per child: the spawner does not fork the program itself but a
 // keeper, a small process that marks itself a child subreaper
@@ -56,8 +57,9 @@
 //   as wait4's) against the CPU limit, the resident size of each of its
 //   processes (/proc/PID/statm, the same measure as the peak that wait4
 //   reports) against the memory limit, and the number of its processes
-//   alive against max_processes; past any, it kills the program and says
-//   why (process_end::stopped). So a time-out costs the limit and at most a
+//   alive against max_processes (unless the caller lifts that limit, for a
+//   program that starts runs of its own); past any, it kills the program
+//   and says why (process_end::stopped). So a time-out costs the limit and at most a
 //   look more, not the whole second past it at which RLIMIT_CPU, set as
 //   well, would stop it;
 // - reads the program's standard error from a pipe and keeps the first
@@ -95,6 +97,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+namespace proc {
 
 struct command {
   std::string path;
@@ -151,6 +155,8 @@ struct spawn_options {
   double cpu_limit_seconds = 0;   // > 0: CPU time of the program (header comment)
   long memory_limit_mib = 0;      // > 0: resident memory per process (header comment)
   long output_limit_mib = 0;      // > 0: bytes to standard output (header comment)
+  long stack_limit_mib = 0;       // > 0: its stack limit, soft and hard; 0: unlimited
+  bool count_processes = true;    // false: no max_processes (header comment)
 };
 
 // Starts the spawner unless it runs already; spawn calls it too. Throws
@@ -201,3 +207,5 @@ struct limited_run {
 limited_run run_limited(const command& cmd, const std::filesystem::path& input,
                         const std::filesystem::path& output, double cpu_limit_seconds,
                         double wall_limit_seconds, const run_limits& limits = {});
+
+}  // namespace proc

@@ -94,7 +94,7 @@ void cache_put(const fs::path& dir, const std::string& kind, const std::string& 
   const fs::path private_name =
       dir / kind / (key + ".part." + std::to_string(getpid()) + "." + std::to_string(++made));
   try {
-    write_file(private_name, text);
+    proc::write_file(private_name, text);
     fs::rename(private_name, final_name);
   } catch (const std::exception&) {
     fs::remove(private_name, ignored);

@@ -12,6 +12,8 @@
 
 #include "formatted.h"
 
+namespace chart {
+
 namespace {
 
 using runner::formatted;
@@ -243,3 +245,5 @@ std::string growth_chart_svg(const std::string& title, const std::vector<timing>
   svg += "</svg>\n";
   return svg;
 }
+
+}  // namespace chart

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace chart {
+
 // One run of a program: its input size n (finite, >= 1) and its CPU time in
 // seconds (finite, >= 0). Both functions throw std::invalid_argument for a
 // run outside these bounds.
@@ -67,3 +69,5 @@ std::optional<double> growth_exponent(const std::vector<timing>& runs,
 // the axes and the note "no runs". The title is XML-escaped and may hold any
 // text.
 std::string growth_chart_svg(const std::string& title, const std::vector<timing>& runs);
+
+}  // namespace chart

@@ -29,9 +29,11 @@ judgement check::judge(const test_case& t, const std::filesystem::path& output) 
 
 std::optional<std::string> check::checker() const { return std::nullopt; }
 
-std::optional<command> check::interactor(const test_case&) const { return std::nullopt; }
+proc::command check::interactor(const test_case&) const {
+  throw std::logic_error("a batch task has no judge to interact with");
+}
 
-std::string shell_line(const command& cmd) {
+std::string shell_line(const proc::command& cmd) {
   std::vector<std::string> words = {cmd.path};
   words.insert(words.end(), cmd.args.begin(), cmd.args.end());
   std::string line;
@@ -52,15 +54,15 @@ std::string shell_line(const command& cmd) {
   return line;
 }
 
-std::string reproduce_line(const check& c, const command& program, const test_case& t,
+std::string reproduce_line(const check& c, const proc::command& program, const test_case& t,
                            const std::filesystem::path& bin) {
-  const std::optional<command> judge = c.interactor(t);
-  if (!judge) return shell_line(program) + " < " + shell_line({t.input.string(), {}});
-  command line{(bin / "interact").string(), {program.path}};
+  if (!c.interactive()) return shell_line(program) + " < " + shell_line({t.input.string(), {}});
+  const proc::command judge = c.interactor(t);
+  proc::command line{(bin / "interact").string(), {program.path}};
   line.args.insert(line.args.end(), program.args.begin(), program.args.end());
   line.args.push_back("--");
-  line.args.push_back(judge->path);
-  line.args.insert(line.args.end(), judge->args.begin(), judge->args.end());
+  line.args.push_back(judge.path);
+  line.args.insert(line.args.end(), judge.args.begin(), judge.args.end());
   return shell_line(line);
 }
 

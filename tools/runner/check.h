@@ -71,10 +71,14 @@ class check {
     return format;
   }
 
-  // Interactive tasks: the judge that talks to the program on test `t` and
-  // writes its verdict to the RESULT file (tools/interact/interact.h).
-  // nullopt for batch tasks.
-  virtual std::optional<command> interactor(const test_case& t) const;
+  // Whether the task's runs are dialogues with a judge (interactor) rather
+  // than batch runs judged by judge(). False by default.
+  virtual bool interactive() const { return false; }
+
+  // Interactive tasks only: the judge that talks to the program on test `t`
+  // and writes its verdict to the RESULT file (tools/interact/interact.h).
+  // By default it throws std::logic_error, as no batch task has one.
+  virtual proc::command interactor(const test_case& t) const;
 };
 
 // The check that task `task.name` registered, made for this manifest, with
@@ -83,11 +87,11 @@ class check {
 std::unique_ptr<check> make_check(const task_manifest& task, const std::filesystem::path& bin);
 
 // `cmd` as one shell command line, quoted where needed.
-std::string shell_line(const command& cmd);
+std::string shell_line(const proc::command& cmd);
 
 // The shell line that runs `program` on test `t` the way the runner does:
 // with the test on standard input, or through `interact` against the judge.
-std::string reproduce_line(const check& c, const command& program, const test_case& t,
+std::string reproduce_line(const check& c, const proc::command& program, const test_case& t,
                            const std::filesystem::path& bin);
 
 // The first line where `got` differs from `expected`, as one line for people

@@ -51,7 +51,7 @@ std::vector<invalid_input> by_rule(const std::string& format) {
   return inputs;
 }
 
-std::string ending(const limited_run& r) {
+std::string ending(const proc::limited_run& r) {
   if (r.wall_killed) return "was killed after " + std::to_string(r.wall_seconds) + " s";
   if (r.end.signal != 0) return "was killed by signal " + std::to_string(r.end.signal);
   return "exited " + std::to_string(r.end.exit_code);
@@ -65,7 +65,7 @@ std::vector<invalid_input> invalid_inputs(const task_manifest& task) {
   if (std::filesystem::is_directory(dir)) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       if (entry.path().extension() == ".in") {
-        inputs.push_back({entry.path().filename().string(), slurp(entry.path())});
+        inputs.push_back({entry.path().filename().string(), proc::slurp(entry.path())});
       }
     }
   }
@@ -83,12 +83,12 @@ invalid_check check_invalid_inputs(const task_manifest& task, const std::filesys
                                    const std::filesystem::path& work) {
   std::filesystem::create_directories(work);
   invalid_check c;
-  const command cmd{validator.string(), {}};
+  const proc::command cmd{validator.string(), {}};
   for (const invalid_input& in : invalid_inputs(task)) {
     ++c.count;
     const std::filesystem::path file = work / in.name;
-    write_file(file, in.text);
-    const limited_run r = run_limited(cmd, file, "/dev/null", 60, 120);
+    proc::write_file(file, in.text);
+    const proc::limited_run r = proc::run_limited(cmd, file, "/dev/null", 60, 120);
     std::filesystem::remove(file);
     if (!r.wall_killed && r.end.signal == 0 && r.end.exit_code == 43) continue;
     std::string err = r.end.err.substr(0, r.end.err.find('\n'));

@@ -47,7 +47,7 @@ class joiner {
     if (!seen_.insert(canonical).second) return;
     out_.files.push_back(canonical);
     out_.text += "// " + canonical.filename().string() + "\n";
-    std::istringstream in(slurp(canonical));
+    std::istringstream in(proc::slurp(canonical));
     for (std::string line; std::getline(in, line);) {
       if (is_pragma_once(line)) continue;
       if (const std::optional<std::string> name = quoted_include(line)) {

@@ -74,7 +74,7 @@ std::vector<std::string> ordered(const std::set<std::string>& codes) {
 
 void write_text(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
-  write_file(path, text);
+  proc::write_file(path, text);
 }
 
 // `program`'s sources joined into the one file `path` (joined_source.h).
@@ -283,7 +283,7 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
     throw std::runtime_error("no statement " + statement.string());
   }
 
-  const bool interactive = !task.judge.empty();
+  const bool interactive = c.interactive();
   const std::optional<std::string> checker = c.checker();
   std::string validation = "default";
   std::vector<std::string> flags;
@@ -307,7 +307,7 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
   std::vector<dialogue> dialogues;
   for (std::size_t i : judge_order(task)) {
     const test_case& t = tests.at(i);
-    const std::string input = slurp(t.input), answer = slurp(t.answer);
+    const std::string input = proc::slurp(t.input), answer = proc::slurp(t.answer);
     // A judge refuses an answer that is not well under its output limit.
     if (2 * answer.size() >= static_cast<std::size_t>(task.output_limit_mib) << 20) {
       throw std::runtime_error(t.name + ": the answer's " + std::to_string(answer.size()) +
@@ -326,7 +326,7 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
       if (!fs::is_regular_file(file)) {
         throw std::runtime_error("no " + file.string() + ", the dialogue of sample " + test_number(t));
       }
-      const std::string text = slurp(file);
+      const std::string text = proc::slurp(file);
       dialogues.push_back(read_interaction(text, file.string()));
       write_text(data / (test_number(t) + ".interaction"), text);
       // The current format wants the files to download beside a dialogue.

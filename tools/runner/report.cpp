@@ -199,14 +199,14 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
       // the work on a mid-sized test: the fastest run measures that cost, and
       // the chart shows the time beyond it, so the slope is the work's growth.
       double start_up = row.timings[0].seconds;
-      for (const timing& t : row.timings) start_up = std::min(start_up, t.seconds);
-      std::vector<timing> work;
-      for (const timing& t : row.timings) work.push_back({t.size, t.seconds - start_up});
+      for (const chart::timing& t : row.timings) start_up = std::min(start_up, t.seconds);
+      std::vector<chart::timing> work;
+      for (const chart::timing& t : row.timings) work.push_back({t.size, t.seconds - start_up});
       char title[160];
       std::snprintf(title, sizeof title, "%s (%s): CPU time beyond start-up (%.1f ms)",
                     row.program.c_str(), row.task.c_str(), start_up * 1000);
       std::ofstream svg(dir / name);
-      svg << growth_chart_svg(title, work);
+      svg << chart::growth_chart_svg(title, work);
       written(svg, dir / name);
       md << "![" << row.program << "](" << name << ")\n";
     }

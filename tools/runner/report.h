@@ -33,7 +33,7 @@ struct program_row {
   std::string worst_test;
   long worst_peak_kib = 0;  // over accepted runs
   long min_queries = -1, max_queries = -1;  // interactive runs
-  std::vector<timing> timings;  // accepted runs of tests that have a size
+  std::vector<chart::timing> timings;  // accepted runs of tests that have a size
 };
 
 std::vector<program_row> summarise(const task_manifest& task, const task_outcome& outcome);

@@ -287,8 +287,8 @@ void export_task(const task_manifest& m, const std::vector<test_case>& tests, co
   fs::create_directories(to);
   for (const test_case& t : tests) {
     const std::string number = test_number(t);
-    write_file(to / number, slurp(t.input));
-    write_file(to / (number + ".a"), slurp(t.answer));
+    proc::write_file(to / number, proc::slurp(t.input));
+    proc::write_file(to / (number + ".a"), proc::slurp(t.answer));
   }
 }
 
@@ -308,7 +308,7 @@ void check_inputs(const options& o, const task& t, const fs::path& work, run_slo
 // Every task at once, each on threads of its own, their runs sharing the
 // slots: a task's last long runs then overlap the others' runs.
 int verify_all(const options& o, const std::vector<task>& tasks) {
-  temp_dir work("runner");
+  proc::temp_dir work("runner");
   progress_line progress;
   std::mutex progress_lock;
   run_slots slots(o.s.jobs);
@@ -379,7 +379,7 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
 }
 
 int package_all(const options& o, const std::vector<task>& tasks) {
-  temp_dir work("runner");
+  proc::temp_dir work("runner");
   progress_line progress;
   // With one format named, its packages go straight into the folder.
   auto format_dir = [&](package_format f) {
@@ -440,7 +440,7 @@ int main(int argc, char** argv) {
   try {
     // While the runner is small: every child's peak memory starts from the
     // spawner's size (process.h).
-    start_spawner();
+    proc::start_spawner();
     const std::vector<task> tasks = load_tasks(o);
     if (o.package_dir) {
       check_writable("--package", *o.package_dir);

@@ -83,21 +83,21 @@ std::string tex_number(long long v, int decimals) {
 
 std::string read_text(const fs::path& path, const std::string& what) {
   if (!fs::is_regular_file(path)) throw std::runtime_error("no " + what + " " + path.string());
-  return slurp(path);
+  return proc::slurp(path);
 }
 
 std::string render_pdf(const fs::path& statement_tex, const std::string& tex,
                        const std::vector<sample>& samples, const std::vector<dialogue>& dialogues) {
-  const temp_dir scratch("statement");
+  const proc::temp_dir scratch("statement");
   const fs::path& dir = scratch.path;
-  write_file(dir / "problem.cls", read_text(STATEMENT_CLASS, "document class"));
-  write_file(dir / "statement.tex", tex);
+  proc::write_file(dir / "problem.cls", read_text(STATEMENT_CLASS, "document class"));
+  proc::write_file(dir / "statement.tex", tex);
   std::ostringstream main;
   main << "\\documentclass{problem}\n\\begin{document}\n\\input{statement}\n";
   for (std::size_t k = 0; k < samples.size(); ++k) {
     const std::string n = std::to_string(k + 1);
-    write_file(dir / ("sample-" + n + ".in"), samples[k].input);
-    write_file(dir / ("sample-" + n + ".ans"), samples[k].answer);
+    proc::write_file(dir / ("sample-" + n + ".in"), samples[k].input);
+    proc::write_file(dir / ("sample-" + n + ".ans"), samples[k].answer);
     const std::size_t width = std::max(longest_line(samples[k].input), longest_line(samples[k].answer));
     main << "\\batchsample{" << n << "}{" << width << "}{sample-" << n << ".in}{sample-" << n
          << ".ans}\n";
@@ -108,31 +108,31 @@ std::string render_pdf(const fs::path& statement_tex, const std::string& tex,
     const std::vector<message> parts = messages(dialogues[k]);
     for (std::size_t m = 0; m < parts.size(); ++m) {
       const std::string file = "dialogue-" + n + "-" + std::to_string(m + 1) + ".txt";
-      write_file(dir / file, parts[m].text);
+      proc::write_file(dir / file, parts[m].text);
       main << (parts[m].from_program ? "\\fromprogram{" : "\\fromjudge{") << file << "}\n";
     }
     main << "\\end{interaction}\n";
   }
   main << "\\end{document}\n";
-  write_file(dir / "main.tex", main.str());
+  proc::write_file(dir / "main.tex", main.str());
 
   // env sets the working folder, where TeX looks for the class and the
   // files; pdflatex is looked up on PATH.
-  const command pdflatex{"/usr/bin/env",
+  const proc::command pdflatex{"/usr/bin/env",
                          {"-C", dir.string(), "pdflatex", "-interaction=nonstopmode", "-halt-on-error",
                           "-no-shell-escape", "-file-line-error", "main.tex"}};
-  const limited_run run = run_limited(pdflatex, "/dev/null", dir / "pdflatex.out", 60, 300);
+  const proc::limited_run run = proc::run_limited(pdflatex, "/dev/null", dir / "pdflatex.out", 60, 300);
   const fs::path pdf = dir / "main.pdf";
   if (run.end.signal != 0 || run.end.exit_code != 0 || run.wall_killed || !fs::is_regular_file(pdf)) {
     std::string why = run.wall_killed          ? "ran past 300 s and was killed"
                       : run.end.signal != 0 ? "was ended by signal " + std::to_string(run.end.signal)
                                             : "exited " + std::to_string(run.end.exit_code);
-    std::string log = fs::is_regular_file(dir / "main.log") ? slurp(dir / "main.log")
-                                                             : slurp(dir / "pdflatex.out") + run.end.err;
+    std::string log = fs::is_regular_file(dir / "main.log") ? proc::slurp(dir / "main.log")
+                                                             : proc::slurp(dir / "pdflatex.out") + run.end.err;
     throw std::runtime_error("pdflatex " + why + " on " + statement_tex.string() + "; the end of its log:\n" +
                              log_tail(log, 20));
   }
-  return slurp(pdf);
+  return proc::slurp(pdf);
 }
 
 const char* const stylesheet = R"(
@@ -254,9 +254,9 @@ void write_statement(const fs::path& statement_tex, const std::vector<sample>& s
   const html_statement html = tex_to_html(tex, statement_tex.string());
   const std::string pdf = render_pdf(statement_tex, tex, samples, dialogues);
   fs::create_directories(out_dir);
-  write_file(out_dir / "problem.en.tex", tex);
-  write_file(out_dir / "problem.pdf", pdf);
-  write_file(out_dir / "problem.html", render_html(html, samples, dialogues));
+  proc::write_file(out_dir / "problem.en.tex", tex);
+  proc::write_file(out_dir / "problem.pdf", pdf);
+  proc::write_file(out_dir / "problem.html", render_html(html, samples, dialogues));
 }
 
 }  // namespace runner

@@ -60,7 +60,7 @@ int stress(const task_manifest& task, const check& c, const settings& s,
            const stress_options& options, std::ostream& out,
            const std::function<void(const std::string&)>& progress) {
   if (task.stress.empty()) throw std::runtime_error(task.path.string() + ": no stress line");
-  temp_dir work("runner-stress");
+  proc::temp_dir work("runner-stress");
   // A failing input saved by an earlier run would read as this run's.
   const fs::path saved = options.report / ("stress-" + task.name + ".txt");
   fs::remove(saved);
@@ -89,9 +89,9 @@ int stress(const task_manifest& task, const check& c, const settings& s,
     out << "stress " << task.name << ": " << prog.label << " gets " << verdict_name(results[p].v)
         << " on random test " << count << " (seed " << seed << "): " << results[p].detail
         << "\n  regenerate: " << t.regenerate << "\n";
-    const failure f = shrink(task, c, s, p, {slurp(t.input), results[p]}, t.regenerate, work.path);
+    const failure f = shrink(task, c, s, p, {proc::slurp(t.input), results[p]}, t.regenerate, work.path);
     fs::create_directories(options.report);
-    write_file(saved, f.text);
+    proc::write_file(saved, f.text);
     out << "smallest failing input found (" << verdict_name(f.run.v) << ": " << f.run.detail
         << "), saved as " << saved.string() << ":\n";
     if (f.text.size() <= 2000) {

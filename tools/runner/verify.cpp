@@ -63,8 +63,7 @@ double size_of(const std::vector<std::string>& command) {
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-
-std::string ending_text(const process_end& end) {
+std::string ending_text(const proc::process_end& end) {
   std::string text = end.signal != 0
                          ? "killed by signal " + std::to_string(end.signal) + " (" +
                                sigabbrev_np(end.signal) + ")"
@@ -88,33 +87,33 @@ std::string time_out_detail(const task_manifest& task, double cpu_seconds, doubl
 std::string mib_text(long kib) { return std::to_string(kib / 1024) + " MiB"; }
 
 // The limits a program runs under, beside the CPU and wall limits.
-run_limits space_limits(const task_manifest& task) {
+proc::run_limits space_limits(const task_manifest& task) {
   return {.memory_mib = task.memory_limit_mib, .output_mib = task.output_limit_mib};
 }
 
 // Ranks the ways a run can break the limits: time, then what the keeper
 // stopped it for (process.h), then memory at the peak or an allocation the
 // ceiling refused, then the exit. Returns false when it broke none.
-bool over_limits(const task_manifest& task, bool killed, const process_end& end, run_result& r) {
+bool over_limits(const task_manifest& task, bool killed, const proc::process_end& end, run_result& r) {
   const bool over_cpu = end.cpu_seconds > task.time_limit || end.signal == SIGXCPU ||
-                        end.stopped == stop_reason::time;
-  if (over_cpu || (killed && end.stopped == stop_reason::none)) {
+                        end.stopped == proc::stop_reason::time;
+  if (over_cpu || (killed && end.stopped == proc::stop_reason::none)) {
     r.v = verdict::TL;
     r.detail = time_out_detail(task, end.cpu_seconds, r.wall_seconds);
-  } else if (end.stopped == stop_reason::memory) {
+  } else if (end.stopped == proc::stop_reason::memory) {
     r.v = verdict::ML;
     r.detail = "stopped past the memory limit of " + std::to_string(task.memory_limit_mib) +
                " MiB, " + mib_text(end.peak_kib) + " at the peak";
-  } else if (end.stopped == stop_reason::output) {
+  } else if (end.stopped == proc::stop_reason::output) {
     r.v = verdict::OLE;
     r.detail = "stopped past the output limit of " + std::to_string(task.output_limit_mib) + " MiB";
-  } else if (end.stopped == stop_reason::processes) {
+  } else if (end.stopped == proc::stop_reason::processes) {
     r.v = verdict::RE;
-    r.detail = "stopped with more than " + std::to_string(max_processes) + " processes at once";
+    r.detail = "stopped with more than " + std::to_string(proc::max_processes) + " processes at once";
   } else if (end.peak_kib > task.memory_limit_mib * 1024) {
     r.v = verdict::ML;
     r.detail = mib_text(end.peak_kib) + " at the peak";
-  } else if (memory_refused(end)) {
+  } else if (proc::memory_refused(end)) {
     r.v = verdict::ML;
     r.detail = "an allocation was refused (" + first_line(end.err) + "), " + mib_text(end.peak_kib) +
                " at the peak";
@@ -127,16 +126,18 @@ bool over_limits(const task_manifest& task, bool killed, const process_end& end,
   return true;
 }
 
-run_result interactive_run(const task_manifest& task, const command& program, const command& judge) {
-  const interaction i =
-      interact(program, judge, wall_limit(task), verdict_channel::result_file, space_limits(task));
+run_result interactive_run(const task_manifest& task, const proc::command& program,
+                           const proc::command& judge) {
+  const interact::outcome i = interact::run(program, judge, wall_limit(task),
+                                            interact::verdict_channel::result_file, space_limits(task));
   run_result r;
   r.cpu_seconds = i.program.cpu_seconds;
   r.wall_seconds = i.program_wall_seconds;
   r.peak_kib = i.program.peak_kib;
   r.queries = i.report.queries;
-  const std::string& word = i.report.verdict;
-  const bool rejected = word == "wrong-answer" || word == "protocol-violation";
+  const interact::verdict said = i.report.verdict;
+  const bool rejected =
+      said == interact::verdict::wrong_answer || said == interact::verdict::protocol_violation;
   run_result limits = r;
   const bool broke = over_limits(task, i.timed_out, i.program, limits);
   // A judge that rejected the dialogue before the program ended decides it,
@@ -149,9 +150,9 @@ run_result interactive_run(const task_manifest& task, const command& program, co
   // limits, and also when the judge ended first: the program is killed then
   // (interact.h), which is not its own doing.
   const bool judge_failed =
-      !rejected && word != "accepted" && (!broke || (judge_first && !i.timed_out));
+      !rejected && said != interact::verdict::accepted && (!broke || (judge_first && !i.timed_out));
   if (rejected && (!broke || judge_first)) {
-    r.v = word == "wrong-answer" ? verdict::WA : verdict::PE;
+    r.v = said == interact::verdict::wrong_answer ? verdict::WA : verdict::PE;
     r.detail = i.report.message;
   } else if (judge_failed) {
     r.v = verdict::FAIL;
@@ -171,10 +172,10 @@ constexpr double near_band = 0.2;
 // A batch run, judged when it ended within the limits, stopped past
 // `cpu_stop` seconds of CPU. Its output lives only as long as the judging.
 run_result batch_run(const task_manifest& task, const check& c, const test_case& t,
-                     const command& program, std::size_t p, double cpu_stop) {
+                     const proc::command& program, std::size_t p, double cpu_stop) {
   const fs::path output = t.input.string() + "." + std::to_string(p) + ".out";
-  const limited_run lr =
-      run_limited(program, t.input, output, cpu_stop, wall_limit(task), space_limits(task));
+  const proc::limited_run lr =
+      proc::run_limited(program, t.input, output, cpu_stop, wall_limit(task), space_limits(task));
   run_result r;
   r.cpu_seconds = lr.end.cpu_seconds;
   r.wall_seconds = lr.wall_seconds;
@@ -203,8 +204,8 @@ bool near_the_limit(const task_manifest& task, const run_result& r) {
 // run_one, stopping a batch run past `cpu_stop` seconds of CPU.
 run_result run_until(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
                      const settings& s, double cpu_stop) {
-  const command program = resolve(task.programs[p].command, s.bin);
-  if (const std::optional<command> judge = c.interactor(t)) return interactive_run(task, program, *judge);
+  const proc::command program = resolve(task.programs[p].command, s.bin);
+  if (c.interactive()) return interactive_run(task, program, c.interactor(t));
   return batch_run(task, c, t, program, p, cpu_stop);
 }
 
@@ -262,7 +263,7 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
   const std::optional<std::string> cached = cache_get(cache, "answers", key);
   const std::optional<std::string> cached_reach = cache_get(cache, "reached", key);
   if (cached && cached_reach) {
-    write_file(t.answer, *cached);
+    proc::write_file(t.answer, *cached);
     t.reached = extents_from_text(*cached_reach);
     return t;
   }
@@ -278,7 +279,7 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
     throw std::runtime_error(name + ": no reference answer: " + e.what() + "\n  regenerate: " +
                              regenerate);
   }
-  write_file(t.answer, answer);
+  proc::write_file(t.answer, answer);
   cache_put(cache, "answers", key, answer);
   cache_put(cache, "reached", key, extents_text(t.reached));
   return t;
@@ -286,29 +287,29 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
 
 }  // namespace
 
-command resolve(const std::vector<std::string>& words, const fs::path& bin) {
+proc::command resolve(const std::vector<std::string>& words, const fs::path& bin) {
   return {(bin / words.at(0)).string(), {words.begin() + 1, words.end()}};
 }
 
 test_case make_test_from_text(const task_manifest& task, const check& c, const std::string& text,
                               const std::string& name, const std::string& regenerate,
                               const fs::path& input) {
-  write_file(input, text);
+  proc::write_file(input, text);
   return finish_test(task, c, text, name, regenerate, input, {});
 }
 
 test_case make_test(const task_manifest& task, const check& c,
                     const std::vector<std::string>& generator, const std::string& name,
                     const fs::path& input, const settings& s) {
-  const command cmd = resolve(generator, s.bin);
+  const proc::command cmd = resolve(generator, s.bin);
   const std::string regenerate = shell_line(cmd);
   auto generate = [&](const fs::path& to) {
-    const limited_run g = run_limited(cmd, "/dev/null", to, 60, 120);
+    const proc::limited_run g = proc::run_limited(cmd, "/dev/null", to, 60, 120);
     if (g.wall_killed || g.end.signal != 0 || g.end.exit_code != 0) {
       throw std::runtime_error(name + ": the generator failed, " + ending_text(g.end) +
                                "\n  regenerate: " + regenerate);
     }
-    return slurp(to);
+    return proc::slurp(to);
   };
   std::string key;
   try {
@@ -324,7 +325,7 @@ test_case make_test(const task_manifest& task, const check& c,
   std::string text;
   if (cached) {
     text = *cached;
-    write_file(input, text);
+    proc::write_file(input, text);
   } else {
     text = generate(input);
   }
@@ -377,8 +378,8 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c, con
   for (std::size_t i = 0; i < n_tests; ++i) {
     auto [first, last] = by_hash.equal_range(tests[i].input_hash);
     std::string text;
-    if (first != last) text = slurp(tests[i].input);
-    auto it = std::find_if(first, last, [&](const auto& e) { return slurp(tests[e.second].input) == text; });
+    if (first != last) text = proc::slurp(tests[i].input);
+    auto it = std::find_if(first, last, [&](const auto& e) { return proc::slurp(tests[e.second].input) == text; });
     by_hash.emplace(tests[i].input_hash, i);
     if (it != last) {
       throw std::runtime_error(tests[i].name + ": the same input as " + tests[it->second].name +
@@ -397,7 +398,7 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
   // that its waits leave the cores to the other tasks' runs. Its own
   // threads still bound how many of its runs go at once.
   settings s = shared;
-  if (!out.tests.empty() && c.interactor(out.tests[0])) s.slots = nullptr;
+  if (c.interactive()) s.slots = nullptr;
   const std::size_t n_tests = task.tests.size(), n_programs = task.programs.size();
   std::mutex progress_lock;
   auto report = [&](const std::string& state) {

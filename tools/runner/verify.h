@@ -74,7 +74,7 @@ struct task_outcome {
 };
 
 // A program's or a generator's words as a command in `bin`.
-command resolve(const std::vector<std::string>& words, const std::filesystem::path& bin);
+proc::command resolve(const std::vector<std::string>& words, const std::filesystem::path& bin);
 
 // Writes the test that `generator` prints to `input`, validates it against
 // the task's format and writes the check's answer beside it (`input` with

@@ -80,7 +80,7 @@ void write_zip(const fs::path& folder, const fs::path& archive) {
   std::vector<entry> entries;
   std::uint64_t offset = 0;
   for (const std::string& name : names) {
-    const std::string data = slurp(folder / name);
+    const std::string data = proc::slurp(folder / name);
     entry e;
     e.name = name;
     e.crc = static_cast<std::uint32_t>(

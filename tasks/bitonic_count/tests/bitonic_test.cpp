@@ -29,19 +29,18 @@ const unit kUnits[] = {{"sse2", true},
                        {"avx2", __builtin_cpu_supports("avx2") != 0},
                        {"avx512", __builtin_cpu_supports("avx512f") != 0}};
 
-// Sets BITONIC_COUNT_PATH for the programs this test starts while in scope.
-class forced_unit {
- public:
-  explicit forced_unit(const char* name) { setenv("BITONIC_COUNT_PATH", name, 1); }
-  ~forced_unit() { unsetenv("BITONIC_COUNT_PATH"); }
-  forced_unit(const forced_unit&) = delete;
-  forced_unit& operator=(const forced_unit&) = delete;
-};
-
 constexpr long long kMod = 1000000007;
 
 run_result count(const std::string& program, const std::string& input) {
   return run_program(program_path(program), {}, {.input = input});
+}
+
+// bitonic_count with BITONIC_COUNT_PATH set to `unit`, through env(1): the
+// programs get the environment this test started with.
+run_result count_on(const char* unit, const std::string& input) {
+  return run_program("/usr/bin/env",
+                     {std::string("BITONIC_COUNT_PATH=") + unit, program_path("bitonic_count")},
+                     {.input = input});
 }
 
 std::string rising_input(int n) {
@@ -178,9 +177,8 @@ TEST(Bitonic, EveryVectorUnitCountsTheSame) {
   for (const std::string& input : inputs) plain.push_back(count("bitonic_count_plain", input).out);
   int ran = 0;
   for (const unit& u : kUnits) {
-    forced_unit forced(u.name);
     if (!u.available) {
-      run_result r = count("bitonic_count", "1\n1\n");
+      run_result r = count_on(u.name, "1\n1\n");
       EXPECT_EQ(r.exit_code, 1) << u.name;
       EXPECT_EQ(r.out, "") << u.name;
       EXPECT_NE(r.err.find("lacks that vector unit"), std::string::npos) << u.name << r.err;
@@ -188,15 +186,14 @@ TEST(Bitonic, EveryVectorUnitCountsTheSame) {
     }
     ++ran;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-      run_result r = count("bitonic_count", inputs[i]);
+      run_result r = count_on(u.name, inputs[i]);
       ASSERT_EQ(r.exit_code, 0) << u.name << " " << inputs[i];
       EXPECT_EQ(r.out, plain[i]) << u.name << " " << inputs[i];
     }
   }
   EXPECT_GE(ran, 1);
   for (const char* bad : {"", "avx", "SSE2", "avx512 "}) {
-    forced_unit forced(bad);
-    run_result r = count("bitonic_count", "1\n1\n");
+    run_result r = count_on(bad, "1\n1\n");
     EXPECT_EQ(r.exit_code, 1) << bad;
     EXPECT_EQ(r.out, "") << bad;
     EXPECT_EQ(r.err, "bitonic_count: BITONIC_COUNT_PATH=" + std::string(bad) +

@@ -6,7 +6,6 @@
 // (a judge package's output validator), and the `interact` command with its
 // PATH lookup.
 #include <signal.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -21,21 +20,19 @@
 #include <gtest/gtest.h>
 
 #include "interact.h"
+#include "process.h"
 #include "support/process.h"
 
 namespace {
 
+using proc::command;
+
 class CircleInteract : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "circle_interact.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    test_ = (dir_ / "test").string();
+    test_ = (dir_.path / "test").string();
     write_circle(3, 4, 10);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // In the circle format the judge reads: millionths, 6 decimals.
   void write_circle(double x, double y, double r) {
@@ -44,10 +41,11 @@ class CircleInteract : public ::testing::Test {
     std::fprintf(f, "%.6f %.6f %.6f\n", x, y, r);
     std::fclose(f);
   }
-  interaction run(const command& program, std::vector<std::string> judge_flags = {},
+  interact::outcome run(const command& program, std::vector<std::string> judge_flags = {},
                   double time_limit = 20) {
     judge_flags.push_back(test_);
-    interaction i = interact(program, {program_path("circle_judge"), judge_flags}, time_limit);
+    interact::outcome i =
+        interact::run(program, {program_path("circle_judge"), judge_flags}, time_limit);
     for (const std::string* err : {&i.program.err, &i.judge.err}) {
       EXPECT_EQ(err->find("Sanitizer"), std::string::npos) << *err;
       EXPECT_EQ(err->find("runtime error:"), std::string::npos) << *err;
@@ -57,7 +55,7 @@ class CircleInteract : public ::testing::Test {
 
   void random_circles(const std::string& program, long queries);
 
-  std::filesystem::path dir_;
+  const proc::temp_dir dir_{"circle_interact"};
   std::string test_;
 };
 
@@ -70,11 +68,11 @@ TEST_F(CircleInteract, CircleAtThreeFourRadiusTen) {
       {"circle_seek_fixed", "1e-8", 400, 1e-8},
   };
   for (const Case& c : cases) {
-    interaction i = run({program_path(c.program), {}}, {"--tolerance=" + c.tolerance});
+    interact::outcome i = run({program_path(c.program), {}}, {"--tolerance=" + c.tolerance});
     EXPECT_FALSE(i.timed_out);
     EXPECT_EQ(i.program.exit_code, 0) << c.program;
     EXPECT_EQ(i.judge.exit_code, 0) << c.program << ": " << i.judge.err;
-    EXPECT_EQ(i.report.verdict, "accepted") << c.program;
+    EXPECT_EQ(i.report.verdict, interact::verdict::accepted) << c.program;
     EXPECT_EQ(i.report.queries, c.queries) << c.program;
     ASSERT_TRUE(i.report.error.has_value());
     EXPECT_LE(*i.report.error, c.bound) << c.program;
@@ -105,14 +103,15 @@ void CircleInteract::random_circles(const std::string& program, long queries) {
     const double angle = 2 * M_PI * unit(gen);
     const double x = d * std::cos(angle), y = d * std::sin(angle);
     write_circle(x, y, r);
-    interaction i = run({program_path(program), {}});
+    interact::outcome i = run({program_path(program), {}});
     const std::string where =
         "circle " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(r);
     ASSERT_FALSE(i.timed_out) << where;
-    ASSERT_TRUE(i.report.verdict == "accepted" || i.report.verdict == "wrong-answer")
+    ASSERT_TRUE(i.report.verdict == interact::verdict::accepted ||
+                i.report.verdict == interact::verdict::wrong_answer)
         << where << ": " << i.judge.err;
     // After a rejection the program may be killed before it gets to exit.
-    if (i.report.verdict == "accepted" || i.program.signal == 0) {
+    if (i.report.verdict == interact::verdict::accepted || i.program.signal == 0) {
       ASSERT_EQ(i.program.exit_code, 0) << where;
     } else {
       ASSERT_EQ(i.program.signal, SIGKILL) << where;
@@ -120,7 +119,7 @@ void CircleInteract::random_circles(const std::string& program, long queries) {
     ASSERT_EQ(i.report.queries, queries) << where;
     ASSERT_TRUE(i.report.error.has_value()) << where;
     const double e = static_cast<double>(*i.report.error);
-    if (i.report.verdict == "wrong-answer") ++beyond;
+    if (i.report.verdict == interact::verdict::wrong_answer) ++beyond;
     if (!(e <= worst)) {  // a NaN error is the worst
       worst = e;
       at = where;
@@ -137,11 +136,11 @@ TEST_F(CircleInteract, RandomCirclesCircleSeek) { random_circles("circle_seek", 
 TEST_F(CircleInteract, RandomCirclesCircleSeekFixed) { random_circles("circle_seek_fixed", 400); }
 
 TEST_F(CircleInteract, ProgramThatHangsIsKilledWithTheJudge) {
-  interaction i = run({"/bin/sleep", {"30"}}, {}, 0.3);
+  interact::outcome i = run({"/bin/sleep", {"30"}}, {}, 0.3);
   EXPECT_TRUE(i.timed_out);
   EXPECT_EQ(i.program.signal, SIGKILL);
   EXPECT_EQ(i.judge.signal, SIGKILL);
-  EXPECT_EQ(i.report.verdict, "timed-out");
+  EXPECT_EQ(i.report.verdict, interact::verdict::timed_out);
   EXPECT_EQ(i.report.queries, -1);
 }
 
@@ -154,13 +153,13 @@ TEST_F(CircleInteract, ProgramThatLeavesEarly) {
       {{"/bin/sh", {"-c", "echo oops >&2; exec 0<&-; echo '? 0 0'; sleep 0.2"}}, "oops\n"},
   };
   for (const Case& c : cases) {
-    interaction i = run(c.program);
+    interact::outcome i = run(c.program);
     EXPECT_FALSE(i.timed_out);
     EXPECT_EQ(i.program.exit_code, 0);
     EXPECT_EQ(i.program.err, c.err);
     EXPECT_EQ(i.judge.signal, 0);
     EXPECT_EQ(i.judge.exit_code, 2);
-    EXPECT_EQ(i.report.verdict, "protocol-violation");
+    EXPECT_EQ(i.report.verdict, interact::verdict::protocol_violation);
     EXPECT_EQ(i.report.message, "the input ends before the answer line");
     EXPECT_EQ(i.judge.err.rfind("circle_judge: protocol-violation: ", 0), 0u) << i.judge.err;
   }
@@ -169,20 +168,20 @@ TEST_F(CircleInteract, ProgramThatLeavesEarly) {
 // The query limit ends a program that never stops asking; its next write
 // then meets a closed pipe, unless the kill after the rejection comes first.
 TEST_F(CircleInteract, ProgramThatNeverStopsWriting) {
-  interaction i = run({"/usr/bin/yes", {"? 0 0"}}, {"--limit=50"});
+  interact::outcome i = run({"/usr/bin/yes", {"? 0 0"}}, {"--limit=50"});
   EXPECT_FALSE(i.timed_out);
   EXPECT_TRUE(i.program.signal == SIGPIPE || i.program.signal == SIGKILL) << i.program.signal;
   EXPECT_EQ(i.judge.exit_code, 2);
-  EXPECT_EQ(i.report.verdict, "protocol-violation");
+  EXPECT_EQ(i.report.verdict, interact::verdict::protocol_violation);
   EXPECT_EQ(i.report.queries, 50);
 }
 
 TEST_F(CircleInteract, ProgramsThatCannotStart) {
   const command judge{program_path("circle_judge"), {test_}};
   for (const command& program :
-       {command{"/no/such/program", {}}, command{dir_.string(), {}}, command{test_, {}}}) {
+       {command{"/no/such/program", {}}, command{dir_.path.string(), {}}, command{test_, {}}}) {
     try {
-      interact(program, judge, 5);
+      interact::run(program, judge, 5);
       ADD_FAILURE() << program.path << " started";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()).rfind("program: cannot run " + program.path + ": ", 0), 0u)
@@ -190,7 +189,7 @@ TEST_F(CircleInteract, ProgramsThatCannotStart) {
     }
   }
   try {
-    interact({program_path("circle_seek"), {}}, {"/no/such/judge", {}}, 5);
+    interact::run({program_path("circle_seek"), {}}, {"/no/such/judge", {}}, 5);
     ADD_FAILURE() << "the judge started";
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()).rfind("judge: cannot run /no/such/judge: ", 0), 0u) << e.what();
@@ -201,15 +200,15 @@ TEST_F(CircleInteract, ProgramsThatCannotStart) {
 // at once, with what it started, long before the limit. After an acceptance
 // it is waited for and exits on its own.
 TEST_F(CircleInteract, RejectionStopsTheProgram) {
-  struct Case { std::string script; std::string verdict; bool killed; };
+  struct Case { std::string script; interact::verdict verdict; bool killed; };
   const std::vector<Case> cases = {
-      {"echo '! 0 0'; exec sleep 60", "wrong-answer", true},
-      {"echo '! 0 0'; sleep 60", "wrong-answer", true},  // the shell waits for its sleep
-      {"echo '? 0'; exec sleep 60", "protocol-violation", true},
-      {"echo '! 3 4'; exec sleep 0.5", "accepted", false},
+      {"echo '! 0 0'; exec sleep 60", interact::verdict::wrong_answer, true},
+      {"echo '! 0 0'; sleep 60", interact::verdict::wrong_answer, true},  // the shell waits for its sleep
+      {"echo '? 0'; exec sleep 60", interact::verdict::protocol_violation, true},
+      {"echo '! 3 4'; exec sleep 0.5", interact::verdict::accepted, false},
   };
   for (const Case& c : cases) {
-    interaction i = run({"/bin/sh", {"-c", c.script}}, {}, 60);
+    interact::outcome i = run({"/bin/sh", {"-c", c.script}}, {}, 60);
     EXPECT_FALSE(i.timed_out) << c.script;
     EXPECT_EQ(i.report.verdict, c.verdict) << c.script;
     EXPECT_EQ(i.judge.signal, 0) << c.script;
@@ -233,26 +232,27 @@ TEST_F(CircleInteract, ExitStatusJudge) {
     std::string name;
     command program, judge;
     double limit;
-    std::string verdict;
+    interact::verdict verdict;
     bool timed_out;
     int program_signal;
   };
   const std::vector<Case> cases = {
       {"accepted, waited for", {"/bin/sh", {"-c", "echo hello; exec sleep 0.5"}}, validator, 60,
-       "accepted", false, 0},
+       interact::verdict::accepted, false, 0},
       {"rejected, stopped", {"/bin/sh", {"-c", "echo bye; exec sleep 60"}}, validator, 60,
-       "wrong-answer", false, SIGKILL},
+       interact::verdict::wrong_answer, false, SIGKILL},
       {"judge error, stopped", {"/bin/sleep", {"60"}}, {"/bin/sh", {"-c", "exit 3"}}, 60,
-       "judge-failure", false, SIGKILL},
+       interact::verdict::judge_failure, false, SIGKILL},
       {"judge killed by a signal", {"/bin/sleep", {"60"}}, {"/bin/sh", {"-c", "kill -9 $$"}}, 60,
-       "judge-failure", false, SIGKILL},
+       interact::verdict::judge_failure, false, SIGKILL},
       {"accepted, program hangs", {"/bin/sh", {"-c", "echo hello; exec sleep 60"}}, validator,
-       0.5, "accepted", true, SIGKILL},
-      {"nothing came", {"/bin/sleep", {"60"}}, {"/bin/sleep", {"60"}}, 0.3, "timed-out", true,
-       SIGKILL},
+       0.5, interact::verdict::accepted, true, SIGKILL},
+      {"nothing came", {"/bin/sleep", {"60"}}, {"/bin/sleep", {"60"}}, 0.3,
+       interact::verdict::timed_out, true, SIGKILL},
   };
   for (const Case& c : cases) {
-    interaction i = interact(c.program, c.judge, c.limit, verdict_channel::exit_status);
+    interact::outcome i =
+        interact::run(c.program, c.judge, c.limit, interact::verdict_channel::exit_status);
     EXPECT_EQ(i.report.verdict, c.verdict) << c.name;
     EXPECT_EQ(i.timed_out, c.timed_out) << c.name;
     EXPECT_EQ(i.program.signal, c.program_signal) << c.name;
@@ -277,6 +277,11 @@ TEST_F(CircleInteract, Command) {
       {{"--time-limit=0.2", "/bin/sh", "-c", "sleep 5", "--time-limit=60", "--", judge, test_}, 1,
        "verdict timed-out\n"},
       {{"--time-limit"}, 2, ""},
+      // A word of the judge's own is printed as it wrote it; no verdict line, as nothing.
+      {{"/bin/true", "--", "/bin/sh", "-c", "echo 'verdict odd word' > \"$1\"", "judge"}, 1,
+       "verdict odd word\nqueries -1\n"},
+      {{"/bin/true", "--", "/bin/sh", "-c", "echo 'queries 3' > \"$1\"", "judge"}, 1,
+       "verdict \nqueries 3\n"},
       {{seek, judge, test_}, 2, ""},
       {{"--time-limit=0", seek, "--", judge, test_}, 2, ""},
       {{"/no/such/program", "--", judge, test_}, 2, ""},
@@ -297,7 +302,7 @@ TEST_F(CircleInteract, Command) {
 // skipping what is not an executable regular file; names with '/' are paths.
 // A side that cannot be found or started is named.
 TEST_F(CircleInteract, CommandFindsProgramsOnPath) {
-  const std::filesystem::path decoy = dir_ / "decoy";
+  const std::filesystem::path decoy = dir_.path / "decoy";
   std::filesystem::create_directories(decoy / "circle_judge");  // a directory, not a program
   { std::ofstream(decoy / "circle_seek") << "not a program\n"; }  // not executable
   const std::string bin = std::filesystem::path(program_path("interact")).parent_path().string();

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "circle.h"
+#include "process.h"
 #include "support/process.h"
 
 namespace {
@@ -27,14 +28,10 @@ namespace {
 class CircleJudge : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "circle_judge.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     test_ = (dir_ / "test").string();
     result_ = (dir_ / "result").string();
     write(test_, "3 4 10\n");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   static void write(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
@@ -49,7 +46,8 @@ class CircleJudge : public ::testing::Test {
     return run_program(program_path("circle_judge"), args, {.input = lines});
   }
 
-  std::filesystem::path dir_;
+  const proc::temp_dir scratch_{"circle_judge"};
+  const std::filesystem::path& dir_ = scratch_.path;
   std::string test_, result_;
 };
 

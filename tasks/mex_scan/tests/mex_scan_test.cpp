@@ -16,6 +16,8 @@
 
 namespace {
 
+using tasks::mex_scan::mex_brute;
+
 run_result scan(const std::string& input) {
   return run_program(program_path("mex_scan"), {}, {.input = input});
 }

@@ -16,6 +16,9 @@
 
 namespace {
 
+using tasks::queue_rows::queue_model_result;
+using tasks::queue_rows::run_queue_model;
+
 run_result queue_rows(const std::string& script) {
   return run_program(program_path("queue_rows"), {}, {.input = script});
 }

@@ -23,6 +23,8 @@
 
 namespace {
 
+using tasks::region_split::region_brute_groups;
+
 using edge_list = std::vector<std::pair<int, int>>;
 
 TEST(RegionBrute, LeastCounts) {

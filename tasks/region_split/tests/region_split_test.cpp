@@ -14,9 +14,9 @@
 
 namespace {
 
-run_result split(const std::string& input, unsigned long stack_limit = 0,
+run_result split(const std::string& input, long stack_limit_mib = 0,
                  const std::string& program = "region_split") {
-  return run_program(program_path(program), {}, {.input = input, .stack_limit = stack_limit});
+  return run_program(program_path(program), {}, {.input = input, .stack_limit_mib = stack_limit_mib});
 }
 
 // The path 1-2-..-n, alternating colours 1 and 2 or all 1, and its answer:
@@ -125,8 +125,8 @@ TEST(RegionSplit, BadInputEndsInOrder) {
 TEST(RegionSplit, MillionVertexPathUnderSmallStackLimits) {
   for (bool alternating : {true, false}) {
     const path_case c = path(1000000, alternating);
-    for (const auto& [program, limit] : {std::pair<std::string, unsigned long>{"region_split", 8UL << 20},
-                                         {"region_split_own_stack", 1UL << 20}}) {
+    for (const auto& [program, limit] : {std::pair<std::string, long>{"region_split", 8},
+                                         {"region_split_own_stack", 1}}) {
       run_result r = split(c.input, limit, program);
       EXPECT_EQ(r.signal, 0) << program << " " << alternating;
       EXPECT_EQ(r.exit_code, 0) << program << " " << alternating;

@@ -67,7 +67,7 @@ TEST(RootReport, HugeDeclaredCountsEndInOrderUnderAMemoryLimit) {
   for (std::string input : {"100000000\n", "300000000\n", "2000000000\n1 2\n",
                             "2147483647\n3 2147483647 2147483646 1\n0\n", "1000000000\n0\n0 x"}) {
     run_result r = run_program(program_path("root_report"), {},
-                               {.input = input, .memory_limit = 1ul << 30});
+                               {.input = input, .memory_limit_mib = 1024});
     EXPECT_EQ(r.signal, 0) << input;
     EXPECT_EQ(r.exit_code, 1) << input;
     EXPECT_EQ(r.out, "") << input;
