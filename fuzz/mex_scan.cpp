@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in >> n;
   std::vector<int> values(static_cast<std::size_t>(n));
   for (int& v : values) in >> v;
-  if (o.out != std::to_string(mex_brute(values)) + "\n") fuzz::finding("mex_scan", "differs from mex_brute", o);
+  if (o.out != std::to_string(tasks::mex_scan::mex_brute(values)) + "\n") {
+    fuzz::finding("mex_scan", "differs from mex_brute", o);
+  }
   return 0;
 }

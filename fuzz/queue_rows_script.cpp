@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::outcome o = fuzz::run_child(fuzz::built("queue_rows"), {}, script, 10);
   fuzz::expect_orderly("queue_rows", o);
   fuzz::expect_cheap("queue_rows", o);
-  const queue_model_result model = run_queue_model(script);
+  const tasks::queue_rows::queue_model_result model = tasks::queue_rows::run_queue_model(script);
   if (o.status != model.exit_code || o.out != model.out) {
     fuzz::finding("queue_rows", "differs from the plain model (exit " + std::to_string(model.exit_code) +
                                     ", output\n" + model.out.substr(0, 500) + ")", o);

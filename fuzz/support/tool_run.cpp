@@ -40,7 +40,7 @@ std::string take(FILE* f, char*& buffer, std::size_t& size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("ASAN_OPTIONS", ("exitcode=" + std::to_string(kAsanExit)).c_str(), 1);
   setenv("UBSAN_OPTIONS", ("print_stacktrace=1:exitcode=" + std::to_string(kUbsanExit)).c_str(), 1);
-  start_spawner();
+  proc::start_spawner();
   return 0;
 }
 
@@ -108,12 +108,12 @@ outcome run_child(const std::string& path, const std::vector<std::string>& args,
                   std::string_view input, double wall_limit) {
   // Through files, so the child never waits on us; one pair per fuzzer
   // process, rewritten per input.
-  static const temp_dir files("fuzz-child");
+  static const proc::temp_dir files("fuzz-child");
   const std::filesystem::path in = files.path / "input", out = files.path / "output";
-  write_file(in, std::string(input));
-  const limited_run run = run_limited({path, args}, in, out, 0, wall_limit);
+  proc::write_file(in, std::string(input));
+  const proc::limited_run run = proc::run_limited({path, args}, in, out, 0, wall_limit);
   outcome o;
-  o.out = slurp(out);
+  o.out = proc::slurp(out);
   o.err = run.end.err;
   o.wall_seconds = run.wall_seconds;
   o.peak_kib = run.end.peak_kib;
