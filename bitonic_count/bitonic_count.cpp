@@ -15,7 +15,7 @@
 // time against every earlier value on the widest vector unit the processor
 // has (less_sums.h; BITONIC_COUNT_PATH forces one, for tests), then the
 // B(B-1)/2 pairs inside the block one by one. Memory 12 bytes per value.
-// Tested by tests/bitonic_test.cpp, against bitonic_enum and against
+// Tested by tasks/bitonic_count/tests/bitonic_test.cpp, against bitonic_enum and against
 // tasks/bitonic_count/bitonic_count_plain.cpp (one remainder per addition),
 // on every vector unit the machine has; measured by bench/bitonic.sh.
 #include <algorithm>

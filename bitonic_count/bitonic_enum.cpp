@@ -7,7 +7,7 @@
 // message on stderr and exit status 1.
 //
 // Time O(n 2^n): 2^n - 1 subsets, each scanned up to its first fault.
-// Memory 4 bytes per value. Tested by tests/bitonic_test.cpp, against
+// Memory 4 bytes per value. Tested by tasks/bitonic_count/tests/bitonic_test.cpp, against
 // bitonic_count under stress.
 #include <cstdint>
 #include <iostream>

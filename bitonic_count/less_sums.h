@@ -12,7 +12,7 @@
 //
 // Time per pass: len * B compares, B pivots at once, so the values and
 // counts are loaded once per B pivots rather than once per pivot. No memory
-// beyond a few registers. Tested by tests/bitonic_test.cpp (every unit the
+// beyond a few registers. Tested by tasks/bitonic_count/tests/bitonic_test.cpp (every unit the
 // machine has, bit for bit against the plain form and against each other).
 #pragma once
 

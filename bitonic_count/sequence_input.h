@@ -2,7 +2,7 @@
 // that their answers can be compared: n, then n signed 32-bit values, as
 // whitespace-separated decimal tokens. Call after the stream set-up.
 // Time O(input), memory 4 bytes per value. Tested through both programs
-// in tests/bitonic_test.cpp (truncated and broken input, bad n).
+// in tasks/bitonic_count/tests/bitonic_test.cpp (truncated and broken input, bad n).
 #pragma once
 
 #include <iostream>

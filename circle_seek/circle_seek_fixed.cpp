@@ -6,8 +6,8 @@
 // flushed, the answer line at exit. Replies other than "YES" and the end of
 // input count as "no"; exit status always 0.
 //
-// Time: 400 round trips. Tested by tests/circle_dialogue_test.cpp and
-// tests/circle_interact_test.cpp.
+// Time: 400 round trips. Tested by tasks/circle_seek/tests/circle_dialogue_test.cpp and
+// tasks/circle_seek/tests/circle_interact_test.cpp.
 #include <array>
 #include <iomanip>
 #include <iostream>

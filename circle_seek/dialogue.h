@@ -9,8 +9,9 @@
 // distance below 1000000.
 //
 // Time: one query line and one reply word per bisection step; memory O(1).
-// Tested by tests/circle_centre_test.cpp (centre), tests/circle_dialogue_test.cpp
-// (bytes on the wire) and tests/circle_interact_test.cpp (against the judge).
+// Tested by tasks/circle_seek/tests/circle_centre_test.cpp (centre),
+// tasks/circle_seek/tests/circle_dialogue_test.cpp (bytes on the wire) and
+// tasks/circle_seek/tests/circle_interact_test.cpp (against the judge).
 #pragma once
 
 #include <ostream>

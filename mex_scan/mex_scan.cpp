@@ -7,7 +7,7 @@
 // status 1, with nothing on stdout. Tokens after the n-th value are ignored.
 //
 // Time O(n), memory about 9 bytes per value (13 while the values grow). Tested by
-// tests/mex_scan_test.cpp, end to end and against tasks/mex_scan/mex_brute.
+// tasks/mex_scan/tests/mex_scan_test.cpp, end to end and against tasks/mex_scan/mex_brute.
 #include <algorithm>
 #include <iostream>
 #include <vector>

@@ -6,7 +6,7 @@
 // (the draw has an empty range) and for negative n.
 //
 // Time O(n), memory 8 bytes per vertex. Tested by
-// tests/pathtree_maker_test.cpp and the generator-to-reporter road.
+// tasks/root_report/tests/pathtree_maker_test.cpp and the generator-to-reporter road.
 #include <algorithm>
 #include <iostream>
 #include <string>

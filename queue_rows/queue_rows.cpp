@@ -25,7 +25,7 @@
 // Time: push, cut expected O(log n); pop linear in the number of queues; join
 // one merge per queue. Memory: 20 bytes per live value and per live queue,
 // up to twice that while the node arrays double.
-// Tested by tests/queue_rows_test.cpp (tables, bad input, a cross-check
+// Tested by tasks/queue_rows/tests/queue_rows_test.cpp (tables, bad input, a cross-check
 // against tasks/queue_rows/queue_model on random scripts).
 #include <cstdlib>
 #include <iostream>

@@ -34,7 +34,7 @@
 // row). merge and split loop; restore and pop_from_all recurse as deep as
 // the row's treap is high.
 //
-// Tested by tests/treap_test.cpp (edge cases and invariants on random
+// Tested by tasks/queue_rows/tests/treap_test.cpp (edge cases and invariants on random
 // sequences) and end to end through queue_rows.
 #pragma once
 

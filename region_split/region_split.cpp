@@ -26,9 +26,9 @@
 // waiting on scattered reads, which some passes prefetch (see kAhead).
 // Memory: at most about 50 bytes per vertex on the heap, a few hundred bytes
 // of stack.
-// Tested by tests/region_split_test.cpp (exact bytes, bad input, paths of
+// Tested by tasks/region_split/tests/region_split_test.cpp (exact bytes, bad input, paths of
 // 10^6 alternating vertices under 8 MiB and, built without the big stack,
-// 1 MiB stack limits, and of 3 * 10^6) and tests/region_cross_test.cpp
+// 1 MiB stack limits, and of 3 * 10^6) and tasks/region_split/tests/region_cross_test.cpp
 // (against tasks/region_split/region_brute and tools/region_check on random
 // small trees); measured by bench/region_split.sh.
 #include <algorithm>

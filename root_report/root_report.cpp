@@ -14,7 +14,7 @@
 // Time O(input); memory at most 1 byte per vertex plus 4 bytes per child
 // read while the array was still short of n (about 3 bytes per vertex on a
 // tree whose numbers are shuffled, 1 on a chain listed in order). Tested by
-// tests/root_report_test.cpp (truncated inputs with huge declared counts under
+// tasks/root_report/tests/root_report_test.cpp (truncated inputs with huge declared counts under
 // a memory limit) and the generator-to-reporter road.
 #include <algorithm>
 #include <cassert>

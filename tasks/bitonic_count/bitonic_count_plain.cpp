@@ -1,5 +1,5 @@
 // The passes of bitonic_count in their plain form, for the benchmark and for
-// the bit-for-bit comparison in tests/bitonic_test.cpp: 64-bit tables, a
+// the bit-for-bit comparison in tasks/bitonic_count/tests/bitonic_test.cpp: 64-bit tables, a
 // branch per comparison and one 64-bit remainder per addition. Same input,
 // output and stream set-up as bitonic_count, read and written through the
 // formatted stream operators (bitonic_count's reader reproduces them, which

@@ -69,7 +69,8 @@
 //
 // Time O(1) per line; memory one line. SIGPIPE is ignored, so a program that
 // exits early costs the judge nothing but a failed write. Tested by
-// tests/circle_judge_test.cpp and, through the runner, tests/circle_interact_test.cpp.
+// tasks/circle_seek/tests/circle_judge_test.cpp and, through the runner,
+// tasks/circle_seek/tests/circle_interact_test.cpp.
 #include <signal.h>
 
 #include <cassert>

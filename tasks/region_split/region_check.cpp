@@ -44,8 +44,9 @@
 // 3, when it cannot be written).
 //
 // Time and memory O(size of INPUT + size of OUTPUT + size of ANSWER); no
-// recursion, so a tree of 10^6 vertices needs no large stack. Tested
-// by tests/region_check_test.cpp and tests/region_cross_test.cpp.
+// recursion, so a tree of 10^6 vertices needs no large stack. Tested by
+// tasks/region_split/tests/region_check_test.cpp and
+// tasks/region_split/tests/region_cross_test.cpp.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -87,7 +87,7 @@
 // spawner serves one request at a time but never blocks on a running child.
 // Waiting is a poll on a pidfd; the keeper wakes every 10 ms while its
 // program runs, to read a few small /proc files per process of the run.
-// Tested by tests/process_test.cpp, and through tests/circle_interact_test.cpp
+// Tested by tests/process_test.cpp, and through tasks/circle_seek/tests/circle_interact_test.cpp
 // and tests/runner_test.cpp.
 #pragma once
 

@@ -13,8 +13,8 @@
 //
 // Header-only, so that a package folder needs nothing but this file. Reading
 // is O(size) time and memory. Tested through the tools that use it:
-// tests/validators_test.cpp, tests/region_check_test.cpp,
-// tests/circle_judge_test.cpp.
+// tests/validators_test.cpp, tasks/region_split/tests/region_check_test.cpp,
+// tasks/circle_seek/tests/circle_judge_test.cpp.
 #pragma once
 
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 //
 // Header-only and inline, for the judge packages' programs and for speed:
 // O(1) per byte, no copies. Tested through its users: tests/formats_test.cpp,
-// tests/region_check_test.cpp.
+// tasks/region_split/tests/region_check_test.cpp.
 #pragma once
 
 #include <cstddef>

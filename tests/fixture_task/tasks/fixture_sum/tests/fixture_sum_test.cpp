@@ -7,9 +7,6 @@
 // manifest, built the fixture's program, wrong solution and validator.
 // And the fixture stays out of the tasks folder that the main job and the
 // judge packages read.
-#include <stdlib.h>
-
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "support/process.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,13 +30,12 @@ std::vector<std::string> table_row(const std::string& out, const std::string& pr
 }
 
 TEST(FixtureTask, IsVerifiedAsARealTask) {
-  std::string pattern = (fs::temp_directory_path() / "fixture_sum_test.XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
-  const run_result r =
-      run_program(program_path("runner"), {"--tasks", FIXTURE_TASKS_DIR, "--report", (dir / "report").string(),
-                                           "--no-cache", "--jobs", "2", "fixture_sum"});
-  fs::remove_all(dir);
+  const run_result r = [] {
+    const proc::temp_dir scratch("fixture_sum_test");
+    return run_program(program_path("runner"), {"--tasks", FIXTURE_TASKS_DIR, "--report",
+                                                (scratch.path / "report").string(), "--no-cache",
+                                                "--jobs", "2", "fixture_sum"});
+  }();
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
 
   const std::vector<std::string> accepted = table_row(r.out, "fixture_sum");
