@@ -7,12 +7,12 @@
 // and for the programs with the default stream set-up the same write calls
 // on standard output, in the same order among the reads.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -25,9 +25,8 @@
 #include <gtest/gtest.h>
 
 #include "../common/token_io.h"
+#include "process.h"
 #include "support/process.h"
-
-extern char** environ;
 
 namespace {
 
@@ -179,44 +178,31 @@ std::vector<std::string> io_calls(const std::string& trace) {
 }
 
 // Starts strace on `program` with `args`, standard input from `in_fd` and
-// standard output to `out_path`; returns the child's pid.
-pid_t start_traced(const std::string& trace, const std::string& program,
-                   const std::vector<std::string>& args, int in_fd, const std::string& out_path,
-                   int close_fd) {
-  std::vector<std::string> argv = {"/usr/bin/strace", "-e", "trace=read,write", "-e",
-                                   "signal=none", "-o", trace,
-                                   // The leak checker of a sanitized build cannot run under a tracer.
-                                   "-E", "ASAN_OPTIONS=detect_leaks=0", program_path(program)};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargv;
-  for (std::string& a : argv) cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (in_fd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  }
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (close_fd >= 0) posix_spawn_file_actions_addclose(&actions, close_fd);
-  pid_t pid = -1;
-  const int error = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(error, 0) << program;
-  return error == 0 ? pid : -1;
+// standard output to `out_path`, through the tools' spawner.
+proc::child start_traced(const std::string& trace, const std::string& program,
+                         const std::vector<std::string>& args, int in_fd, const std::string& out_path) {
+  proc::command cmd = {"/usr/bin/strace",
+                       {"-e", "trace=read,write", "-e", "signal=none", "-o", trace,
+                        // The leak checker of a sanitized build cannot run under a tracer.
+                        "-E", "ASAN_OPTIONS=detect_leaks=0", program_path(program)}};
+  cmd.args.insert(cmd.args.end(), args.begin(), args.end());
+  const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out_fd < 0) proc::fail("open " + out_path, errno);
+  proc::child c = proc::spawn(cmd, {.in = in_fd, .out = out_fd, .err_path = "/dev/null"});
+  close(out_fd);
+  return c;
+}
+
+// True once `c` has exited (it is not reaped yet).
+bool has_exited(const proc::child& c) {
+  pollfd f = {c.pidfd, POLLIN, 0};
+  return poll(&f, 1, 0) == 1;
 }
 
 struct traced {
   std::vector<std::string> calls;
   std::string out;
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Runs `program` under strace with `input` on standard input: from a file
 // when chunk is 0, else through a pipe written `chunk` bytes at a time, each
@@ -225,37 +211,39 @@ std::string slurp(const std::string& path) {
 // the program's buffer asks for of one chunk, whatever the timing.
 traced run_traced(const std::string& program, const std::vector<std::string>& args,
                   const std::string& input, std::size_t chunk) {
-  const std::string dir = testing::TempDir(), trace = dir + "token_io_trace.txt",
-                    out = dir + "token_io_out.txt", in_path = dir + "token_io_in.txt";
-  int status = 0;
+  // Test cases run in parallel processes: each gets files of its own.
+  static const proc::temp_dir scratch("token_io_test");
+  const std::string trace = scratch.path / "trace.txt", out = scratch.path / "out.txt",
+                    in_path = scratch.path / "in.txt";
+  proc::process_end end;
   if (chunk == 0) {
-    std::ofstream(in_path, std::ios::binary) << input;
-    const int fd = open(in_path.c_str(), O_RDONLY);
-    const pid_t pid = start_traced(trace, program, args, fd, out, -1);
-    close(fd);
-    if (pid > 0) waitpid(pid, &status, 0);
+    proc::write_file(in_path, input);
+    int fd = open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) proc::fail("open " + in_path, errno);
+    proc::child c = start_traced(trace, program, args, fd, out);
+    proc::close_fd(fd);
+    proc::reap(c, end);
   } else {
-    int p[2];
-    if (pipe(p) != 0) ADD_FAILURE() << "pipe";
-    const pid_t pid = start_traced(trace, program, args, p[0], out, p[1]);
-    close(p[0]);
+    proc::fd_pair p = proc::make_pipe();
+    proc::child c = start_traced(trace, program, args, p.read, out);
+    proc::close_fd(p.read);
     signal(SIGPIPE, SIG_IGN);
-    bool running = pid > 0;
+    bool running = true;
     for (std::size_t at = 0; running && at < input.size(); at += chunk) {
       const std::string piece = input.substr(at, chunk);
-      if (write(p[1], piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) break;
+      if (write(p.write, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) break;
       for (int pending = 1; running;) {
-        ioctl(p[1], FIONREAD, &pending);
+        ioctl(p.write, FIONREAD, &pending);
         if (pending == 0) break;
-        if (waitpid(pid, &status, WNOHANG) == pid) running = false;
+        running = !has_exited(c);
         usleep(200);
       }
     }
-    close(p[1]);
-    if (running) waitpid(pid, &status, 0);
+    proc::close_fd(p.write);
+    proc::reap(c, end);
   }
-  EXPECT_TRUE(WIFEXITED(status)) << program;
-  return {io_calls(trace), slurp(out)};
+  EXPECT_EQ(end.signal, 0) << program;
+  return {io_calls(trace), proc::slurp(out)};
 }
 
 // Whitespace of every kind, runs of it, and no line break at the end: the

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "process.h"
 #include "support/process.h"
 
 namespace {
