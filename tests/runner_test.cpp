@@ -369,8 +369,11 @@ TEST_F(Runner, WrongSolutionsMustFailAsDeclared) {
       // Killed, but not the way it was declared.
       {"wrong TL standin_wrong\n", 1, "mex_scan/01 standin_wrong: WA, expected OK or TL"},
   };
+  // A roomy limit: standin_fails_small starts a shell and mex_scan, three
+  // start-ups that a busy machine can take past half a second of CPU in the
+  // sanitizer build, and no case here is about time.
   for (const Case& c : cases) {
-    manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\n" + c.wrong_line + tests);
+    manifest("mex_scan", std::string(kRoomyMexHeader) + "program mex_scan\n" + c.wrong_line + tests);
     const run_result r = runner({});
     EXPECT_EQ(r.exit_code, c.exit_code) << c.wrong_line << r.out << r.err;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.message << "\n" << r.out;
@@ -468,8 +471,9 @@ TEST_F(Runner, ShrinkingKeepsOnlyInputsThatFailTheSameWayWhileTheReferencePasses
       {"program mex_scan\nprogram standin_fails_small 3 standin_wrong\n",
        "standin_fails_small 3 standin_wrong", "WA"},
   };
+  // A roomy limit, as in WrongSolutionsMustFailAsDeclared: no case is about time.
   for (const Case& c : cases) {
-    manifest("mex_scan", std::string(kMexHeader) + c.programs +
+    manifest("mex_scan", std::string(kRoomyMexHeader) + c.programs +
                              "test sequence_gen -n 5 -shape small 1\n"
                              "stress sequence_gen -n 9 -shape small\n");
     const run_result r = runner({"--stress", "mex_scan", "--seconds", "20"});
