@@ -27,6 +27,7 @@
 #include "../common/token_io.h"
 #include "process.h"
 #include "support/process.h"
+#include "support/strace.h"
 
 namespace {
 
@@ -155,8 +156,6 @@ TEST(TokenIo, ReadsAsTheStreamsDo) {
 
 // --- System calls under strace -------------------------------------------
 
-bool have_strace() { return system("command -v strace >/dev/null 2>&1") == 0; }
-
 // The reads of standard input and writes of standard output in a trace, in
 // order, as "read 4096 = 12" / "write 2 = 2".
 std::vector<std::string> io_calls(const std::string& trace) {
@@ -181,10 +180,7 @@ std::vector<std::string> io_calls(const std::string& trace) {
 // standard output to `out_path`, through the tools' spawner.
 proc::child start_traced(const std::string& trace, const std::string& program,
                          const std::vector<std::string>& args, int in_fd, const std::string& out_path) {
-  proc::command cmd = {"/usr/bin/strace",
-                       {"-e", "trace=read,write", "-e", "signal=none", "-o", trace,
-                        // The leak checker of a sanitized build cannot run under a tracer.
-                        "-E", "ASAN_OPTIONS=detect_leaks=0", program_path(program)}};
+  proc::command cmd = {"/usr/bin/strace", strace_args(trace, "read,write", program_path(program))};
   cmd.args.insert(cmd.args.end(), args.begin(), args.end());
   const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (out_fd < 0) proc::fail("open " + out_path, errno);

@@ -3,8 +3,6 @@
 // each table also run through the plain model; then queue_rows against the
 // model on random scripts of thousands of commands.
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "queue_model.h"
+#include "process.h"
 #include "support/process.h"
+#include "support/strace.h"
 
 namespace {
 
@@ -126,20 +126,14 @@ TEST(QueueRows, InputOutOfContractEndsInOrder) {
 
 TEST(QueueRows, EachPopLineLeavesBeforeTheNextRead) {
   // cin stays tied to cout, so reading the next word flushes the line before.
-  if (system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace not installed";
-  std::string trace = testing::TempDir() + "queue_rows_trace.txt";
-  // The leak checker of a sanitized build cannot run under a tracer.
-  run_result r = run_program("/usr/bin/strace",
-                             {"-e", "trace=write", "-e", "signal=none", "-o", trace,
-                              "-E", "ASAN_OPTIONS=detect_leaks=0", program_path("queue_rows")},
+  if (!have_strace()) GTEST_SKIP() << "strace not installed";
+  const proc::temp_dir scratch("queue_rows_test");
+  const std::string trace = scratch.path / "trace.txt";
+  run_result r = run_program("/usr/bin/strace", strace_args(trace, "write", program_path("queue_rows")),
                              {.input = "4 4 1 2 3 4 pop pop cut 1 1 pop"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   ASSERT_EQ(r.out, "1\n2\n3\n");
-  std::ifstream in(trace);
-  std::vector<std::string> writes;  // to standard output only
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("write(1, ", 0) == 0) writes.push_back(line);
-  }
+  const std::vector<std::string> writes = traced_calls(trace, "write(1, ");  // to standard output
   ASSERT_EQ(writes.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     std::string expected = "write(1, \"" + std::to_string(i + 1) + "\\n\", 2)";

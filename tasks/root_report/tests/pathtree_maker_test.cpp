@@ -1,14 +1,15 @@
 // pathtree_maker end to end: exact bytes and exit status for a table of
 // command lines, the fail verdicts, the flushed first line, and the road
 // through root_report over many command lines.
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "process.h"
 #include "support/process.h"
+#include "support/strace.h"
 
 namespace {
 
@@ -55,20 +56,15 @@ TEST(PathtreeMaker, FailVerdicts) {
 
 TEST(PathtreeMaker, FirstLineIsWrittenOnItsOwn) {
   // The first line leaves in a write of its own, before any record.
-  if (system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace not installed";
-  std::string trace = testing::TempDir() + "pathtree_trace.txt";
-  // The leak checker of a sanitized build cannot run under a tracer.
-  run_result r = run_program("/usr/bin/strace",
-                             {"-e", "trace=write", "-e", "signal=none", "-o", trace,
-                              "-E", "ASAN_OPTIONS=detect_leaks=0",
-                              program_path("pathtree_maker"), "-n", "5", "1"});
+  if (!have_strace()) GTEST_SKIP() << "strace not installed";
+  const proc::temp_dir scratch("pathtree_maker_test");
+  const std::string trace = scratch.path / "trace.txt";
+  std::vector<std::string> args = strace_args(trace, "write", program_path("pathtree_maker"));
+  args.insert(args.end(), {"-n", "5", "1"});
+  run_result r = run_program("/usr/bin/strace", args);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   ASSERT_EQ(r.out, "5\n1 2\n1 3\n1 4\n1 5\n0\n");
-  std::ifstream in(trace);
-  std::vector<std::string> writes;  // to standard output only
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("write(1, ", 0) == 0) writes.push_back(line);
-  }
+  const std::vector<std::string> writes = traced_calls(trace, "write(1, ");  // to standard output
   ASSERT_EQ(writes.size(), 2u);
   EXPECT_EQ(writes[0].rfind("write(1, \"5\\n\", 2)", 0), 0u) << writes[0];
   EXPECT_EQ(writes[1].rfind("write(1, \"1 2\\n1 3\\n1 4\\n1 5\\n0\\n\", 18)", 0), 0u)
