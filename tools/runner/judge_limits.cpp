@@ -69,8 +69,8 @@ bool margin_decided(const run_result& r, const judge_limit& limit) {
   return r.v != verdict::OK || r.cpu_seconds > limit.margin;
 }
 
-std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome,
-                                        const judge_limit& limit) {
+std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome) {
+  const judge_limit& limit = outcome.limit;
   std::vector<std::string> failures;
   for (std::size_t p = 0; p < task.programs.size(); ++p) {
     // A failed check says nothing of the program, and is reported already.

@@ -49,10 +49,10 @@ std::vector<std::size_t> margin_tests(const task_manifest& task, const task_outc
 bool margin_decided(const run_result& r, const judge_limit& limit);
 
 // One paragraph per submission outside its folder under the manifest's limit
-// or the derived one, and per time-out whose last margin run did not pass
-// the margin. A submission with a failed check is left to that failure.
-std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome,
-                                        const judge_limit& limit);
+// or the one derived in `outcome.limit`, and per time-out whose last margin
+// run did not pass the margin. A submission with a failed check is left to
+// that failure.
+std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome);
 
 // "time limit 2 s; a judge deriving it from this run: 0.814 s (mex_scan on
 // mex_scan/16) x 2.5 = 2.035, so 2 s; time-outs past 4.07 s".

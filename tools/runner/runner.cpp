@@ -329,9 +329,7 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
       });
       r.failures = broken_expectations(m, r.outcome);
       limit_lines[k] = limit_line(m, r.outcome.limit);
-      for (std::string& f : limit_failures(m, r.outcome, r.outcome.limit)) {
-        r.failures.push_back(std::move(f));
-      }
+      for (std::string& f : limit_failures(m, r.outcome)) r.failures.push_back(std::move(f));
       check_inputs(o, tasks[k], work.path / m.name / "invalid", slots, r);
       limit_lines[k] += '\n';
       limit_lines[k] += invalid_line(m, r.invalid);

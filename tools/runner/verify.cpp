@@ -379,7 +379,8 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c, con
     auto [first, last] = by_hash.equal_range(tests[i].input_hash);
     std::string text;
     if (first != last) text = proc::slurp(tests[i].input);
-    auto it = std::find_if(first, last, [&](const auto& e) { return proc::slurp(tests[e.second].input) == text; });
+    auto it = std::find_if(first, last,
+                           [&](const auto& e) { return proc::slurp(tests[e.second].input) == text; });
     by_hash.emplace(tests[i].input_hash, i);
     if (it != last) {
       throw std::runtime_error(tests[i].name + ": the same input as " + tests[it->second].name +
