@@ -13,14 +13,13 @@
 // with at most two colours and only whole regions (a region: a maximal
 // connected set of vertices of one colour), where the children that join a
 // group's topmost region all come from one run of that region's children.
-// The region tree is rooted at the region of vertex 1;
-// the children of a region are ordered by the number of the vertex on the
-// child's side of the connecting edge, and a run is a maximal stretch of
-// consecutive children of one colour (two runs may share a colour when
-// another colour stands between them). Below the topmost region the
-// two-colour rule alone decides which children may join. Then OUTPUT's K is
-// compared with ANSWER's: more is a wrong answer, fewer means the reference
-// is not the least.
+// The region tree is rooted at the region of vertex 1; the children of a
+// region are ordered by the number of the vertex on the child's side of the
+// connecting edge, and a run is a maximal stretch of consecutive children
+// of one colour (two runs may share a colour when another colour stands
+// between them). Below the topmost region the two-colour rule alone decides
+// which children may join. Then OUTPUT's K is compared with ANSWER's: more
+// is a wrong answer, fewer means the reference is not the least.
 //
 // Exit status and the one line on stderr:
 //   0  "ok: ..."              accepted: a partition as above with ANSWER's K
