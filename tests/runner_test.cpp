@@ -58,12 +58,18 @@ class Runner : public ::testing::Test {
     fs::create_directories(tasks_);
   }
 
-  // A task's manifest. The tiny test sets here reach few bounds, so unless
-  // `bounds` is false the manifest gets a reason for each of its format's.
+  // A task's manifest. The tiny test sets here choose no time limit, so the
+  // manifest gets a reason for that unless it has timing lines; they reach
+  // few bounds, so unless `bounds` is false it gets a reason for each of
+  // its format's bounds.
   void manifest(const std::string& name, const std::string& text, bool bounds = true) {
     fs::create_directories(tasks_ / name);
     std::ofstream out(tasks_ / name / "task.txt");
     out << text;
+    if (window_reason_ && text.find("timing ") == std::string::npos &&
+        text.find("no_time_window") == std::string::npos) {
+      out << "\nno_time_window a tiny set\n";
+    }
     const std::size_t at = text.find("format ");
     if (!bounds || at == std::string::npos) return;
     const std::string format = text.substr(at + 7, text.find('\n', at) - at - 7);
@@ -79,6 +85,7 @@ class Runner : public ::testing::Test {
     return run_program(program_path("runner"), all);
   }
 
+  bool window_reason_ = true;  // false: manifest() leaves a manifest's window to its own lines
   const proc::temp_dir scratch_{"runner_test"};
   const fs::path& dir_ = scratch_.path;
   fs::path tasks_, report_, cache_;
@@ -380,21 +387,23 @@ TEST_F(Runner, WrongSolutionsMustFailAsDeclared) {
   }
 }
 
-// The limits that judges apply: the manifest's, and the one a judge derives
-// from the slowest accepted run (time_multiplier, rounded to whole seconds);
-// a time-out must also run past the margin (here the derived 1 s plus one).
-TEST_F(Runner, SubmissionsMustHoldTheirFolderUnderEveryJudgesLimit) {
+// The limits that judges apply: the manifest's, and the margin a time-out
+// must run past (without a recorded window, the limit plus the second a
+// deriving judge adds); and the recorded window holds the manifest's limit.
+TEST_F(Runner, SubmissionsMustHoldTheirFolderUnderTheJudgesLimits) {
   const std::string tests = "test sequence_gen -n 5 -shape random -max 9 1\n";
+  const std::string figures = "timed_on a test\ntiming mex_scan 0.001 0 sequence_gen -n 5 -shape random -max 9 1\n"
+                              "timing standin_spin 6 0 sequence_gen -n 5 -shape random -max 9 1\n";
   struct Case { std::string lines; int exit_code; std::string message; };
   const std::vector<Case> cases = {
       {std::string(kMexHeader) + "program mex_scan\nwrong TL standin_spin\n", 0,
-       "mex_scan: time limit 0.5 s; a judge deriving it from this run: "},
+       "mex_scan: time limit 0.5 s, no window recorded: a tiny set; time-outs must run past 1.5 s"},
       {std::string(kMexHeader) + "program mex_scan\nwrong TL standin_slow 1.2 mex_scan\n", 1,
        "standin_slow 1.2 mex_scan: in submissions/time_limit_exceeded/, but on the tests where it "
-       "timed out it ends within the margin of 2 s"},
-      {std::string(kRoomyMexHeader) + "time_multiplier 1\nprogram standin_slow 1.2 mex_scan\n", 1,
-       "standin_slow 1.2 mex_scan: in submissions/accepted/, but a judge with a time limit of 1 s makes "
-       "it time_limit_exceeded"},
+       "timed out it ends within the margin of 1.5 s"},
+      // The spinner still ran at 6 s: 6 / 1.5 / 1.25 = 3.2 s is the most that fits.
+      {std::string(kRoomyMexHeader) + "program mex_scan\nwrong TL standin_spin\n" + figures, 1,
+       "mex_scan: time limit 5 s is outside the window's room: mex_scan: time limit 5 s, window 0.002 s"},
   };
   for (const Case& c : cases) {
     manifest("mex_scan", c.lines + tests);
@@ -402,6 +411,74 @@ TEST_F(Runner, SubmissionsMustHoldTheirFolderUnderEveryJudgesLimit) {
     EXPECT_EQ(r.exit_code, c.exit_code) << c.lines << r.out << r.err;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.message << "\n" << r.out;
   }
+}
+
+// The jury's procedure end to end: the judge builds timed alone, their
+// figures recorded in the manifest in place of the earlier ones, and the
+// main job holding the limit to them, and to the tests they were timed on.
+TEST_F(Runner, TimeLimitsRecordTheWindowThatTheMainJobHolds) {
+  window_reason_ = false;
+  const std::string head =
+      "# a task\ntime_limit 1\nmemory_limit 256\nformat sequence\nprogram mex_scan\n"
+      "wrong WA mex_scan_off_by_one\nwrong TL mex_scan_quadratic\n"
+      "test sequence_gen -n 1 -shape random -max 0 1\n";
+  // Quadratic in n: at 2 x 10^5 values, far past the cap of 2.5 s.
+  const std::string tests = head + "test sequence_gen -n 200000 -shape permutation 2\n";
+  manifest("mex_scan", tests);
+  const fs::path path = tasks_ / "mex_scan" / "task.txt";
+  run_result r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan: no time-limit window is recorded in " + path.string() +
+                       "; run `runner --time-limits mex_scan`"),
+            std::string::npos)
+      << r.out;
+
+  for (int round = 0; round < 2; ++round) {
+    r = runner({"--time-limits", "mex_scan"});
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("mex_scan: mex_scan_quadratic: still running at "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("mex_scan: time limit 1 s, window "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("every limit lies inside its window with room; built with `g++ -x c++ -std=gnu++17 "
+                         "-O2 -static`"),
+              std::string::npos)
+        << r.out;
+    const std::string text = slurp_file(path);
+    EXPECT_EQ(text.rfind(tests, 0), 0u) << text;  // every line of the setter's stays
+    // One record, in place of the earlier one.
+    auto count = [&](const std::string& what) {
+      std::size_t n = 0;
+      for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("\ntimed_on "), 1u) << text;
+    EXPECT_EQ(count("\ntiming "), 3u) << text;
+    EXPECT_EQ(count("# The time-limit window"), 1u) << text;
+    const runner::task_manifest m = runner::read_manifest(path);
+    ASSERT_EQ(m.timings.size(), 3u) << text;
+    EXPECT_FALSE(m.timed_on.empty());
+    EXPECT_EQ(m.timings[0].program, "mex_scan");
+    EXPECT_EQ(m.timings[1].program, "mex_scan_off_by_one");
+    EXPECT_EQ(m.timings[2].program, "mex_scan_quadratic");
+    EXPECT_EQ(runner::join_words(m.timings[2].test), "sequence_gen -n 200000 -shape permutation 2");
+    EXPECT_GT(m.timings[2].seconds, 2.5);  // still running at 1.25 x (1 s + 1 s)
+
+    r = runner({"mex_scan"});
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("or more (mex_scan_quadratic on `sequence_gen -n 200000 -shape permutation 2` still running at "),
+              std::string::npos)
+        << r.out;
+  }
+
+  // A figure of a test the manifest no longer has is stale.
+  std::string text = slurp_file(path);
+  text.replace(text.find("permutation 2\n"), 14, "permutation 3\n");
+  std::ofstream(path) << text;
+  r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan: the timing of mex_scan_quadratic on `sequence_gen -n 200000 -shape permutation 2` "
+                       "names no test of the manifest; run `runner --time-limits mex_scan` again"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST_F(Runner, TheRegionCheckHoldsOutputsToTheFamilyAndTheModelsCount) {
@@ -611,8 +688,16 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
       {"mex_scan", "time_limit 0\n", ":1: time_limit must be a positive number of seconds"},
       {"mex_scan", "memory_limit 1.5\n", ":1: memory_limit must be a positive whole number of MiB"},
       {"mex_scan", "output_limit 0\n", ":1: output_limit must be a positive whole number of MiB"},
-      {"mex_scan", "time_multiplier 0.5\n", ":1: time_multiplier must be a number of at least 1"},
-      {"mex_scan", "time_safety_margin x\n", ":1: time_safety_margin must be a number of at least 1"},
+      // The format's factors are the least a manifest may set.
+      {"mex_scan", "ac_to_time_limit 1.9\n", ":1: ac_to_time_limit must be a number of at least 2"},
+      {"mex_scan", "time_limit_to_tle x\n", ":1: time_limit_to_tle must be a number of at least 1.5"},
+      {"mex_scan", "time_resolution 0\n", ":1: time_resolution must be a positive number of seconds"},
+      {"mex_scan", "timing mex_scan 0.1 ab\n", ":1: 'timing' takes a program, seconds, an input hash and a test"},
+      {"mex_scan", "timing mex_scan -1 ab sequence_gen 1\n", ":1: a timing's seconds must be a number of at least 0"},
+      {"mex_scan", "timing p 1 ab g 1\ntiming p 2 ab g 2\n", ":2: a second timing of p"},
+      {"mex_scan", "untimed mex_scan\n", ":1: 'untimed' takes a program and the reason no CPU time bounds it"},
+      {"mex_scan", mex + "test sequence_gen -n 1 1\ntiming mex_scan 0.1 ab sequence_gen -n 1 1\nno_time_window x\n",
+       ": timing lines and no_time_window: the window is recorded or it is not"},
       {"mex_scan", "colour red\n", ":1: unknown entry 'colour'"},
       {"mex_scan", "check mex\n", ":1: unknown entry 'check'"},
       {"mex_scan", "format sequence\nexpect mex_scan TL\n", ":2: 'expect' must follow a test"},

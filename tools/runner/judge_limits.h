@@ -1,18 +1,17 @@
-// The time limits that judges apply to a package, taken from one run of a
-// task, and whether every submission lands in its folder under each.
-//
-// A judge that reads the limit (.timelimit) uses the manifest's. A judge that
-// derives it takes the slowest CPU time of the submissions in accepted/
-// times time_multiplier, rounded to the nearest whole second and at least 1;
-// it then runs each time_limit_exceeded submission up to the larger of that
-// whole limit plus a second and the exact product times time_safety_margin
-// (rounded the same way), and wants it to time out there too. The margin a
-// time-out must pass here is the largest of these and of the manifest's limit
-// times the margin, so that both kinds of judge agree.
+// What the main job checks of the time limits that judges apply, on its own
+// runs. A judge that reads the limit (.timelimit, 2025-09's time_limit)
+// uses the manifest's; one that derives it lands on it too when the
+// recorded window holds (time_window.h). Every submission must land in its
+// folder under the manifest's limit, and every time-out must run past the
+// margin that judges hold it to.
 //
 // A submission's verdict under a limit is that of the first test, samples
 // first, where it fails: a run over the limit (or one the manifest skips)
 // is a time-out there, however it ended.
+//
+// The main job's runs share the machine and our own build is not the
+// judges', so its times only warn when they stray past the recorded figures
+// by more than the room; the window's check reads the record alone.
 //
 // Linear in the number of runs. Tested by tests/runner_test.cpp and by the
 // main job, which fails on any submission outside its folder.
@@ -27,11 +26,6 @@
 
 namespace runner {
 
-// The limits of this run (judge_limit, in verify.h, where a task's outcome
-// keeps them). Nothing is derived (derived 0) when no accepted submission
-// has a run.
-judge_limit derive_limit(const task_manifest& task, const task_outcome& outcome);
-
 // The folder (accepted, wrong_answer, ...) that program `p` earns under a
 // CPU limit of `seconds`, from the runs made.
 std::string folder_under(const task_manifest& task, const task_outcome& outcome, std::size_t p,
@@ -45,17 +39,17 @@ std::string folder_under(const task_manifest& task, const task_outcome& outcome,
 std::vector<std::size_t> margin_tests(const task_manifest& task, const task_outcome& outcome,
                                       std::size_t p);
 
-// True when the margin run `r` decides: past the margin, or failed.
-bool margin_decided(const run_result& r, const judge_limit& limit);
+// True when the margin run `r` decides: past `margin` seconds, or failed.
+bool margin_decided(const run_result& r, double margin);
 
-// One paragraph per submission outside its folder under the manifest's limit
-// or the one derived in `outcome.limit`, and per time-out whose last margin
-// run did not pass the margin. A submission with a failed check is left to
-// that failure.
+// One paragraph per submission outside its folder under the manifest's
+// limit, per time-out whose last margin run did not pass the margin, and
+// per fault of the recorded window (window_failures). A submission with a
+// failed check is left to that failure.
 std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome);
 
-// "time limit 2 s; a judge deriving it from this run: 0.814 s (mex_scan on
-// mex_scan/16) x 2.5 = 2.035, so 2 s; time-outs past 4.07 s".
-std::string limit_line(const task_manifest& task, const judge_limit& limit);
+// One line per submission that bounds the limit from below and took longer
+// here, on some test, than `room` times its recorded figure.
+std::vector<std::string> limit_warnings(const task_manifest& task, const task_outcome& outcome);
 
 }  // namespace runner

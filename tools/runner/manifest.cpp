@@ -68,17 +68,44 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       if (rest.empty()) r.error("'" + key + "' needs a command");
       return rest;
     };
+    // A decimal number, NaN for anything else, so that every range check
+    // below refuses it.
+    auto number = [](const std::string& word) {
+      char* end = nullptr;
+      const double v = std::strtod(word.c_str(), &end);
+      return *end == '\0' && std::isfinite(v) ? v : std::nan("");
+    };
     if (key == "time_limit") {
-      char* end = nullptr;
-      m.time_limit = std::strtod(single().c_str(), &end);
-      if (*end != '\0' || !std::isfinite(m.time_limit) || !(m.time_limit > 0)) {
-        r.error("time_limit must be a positive number of seconds");
+      m.time_limit = number(single());
+      if (!(m.time_limit > 0)) r.error("time_limit must be a positive number of seconds");
+    } else if (key == "ac_to_time_limit" || key == "time_limit_to_tle") {
+      // The format's defaults are its least: a factor may only widen the room.
+      const bool ac = key == "ac_to_time_limit";
+      double& factor = ac ? m.ac_to_time_limit : m.time_limit_to_tle;
+      const double least = ac ? 2 : 1.5;
+      factor = number(single());
+      if (!(factor >= least)) r.error(key + " must be a number of at least " + number_text(least));
+    } else if (key == "time_resolution") {
+      m.time_resolution = number(single());
+      if (!(m.time_resolution > 0)) r.error("time_resolution must be a positive number of seconds");
+    } else if (key == "timed_on") {
+      if (rest.empty()) r.error("'timed_on' names the machine");
+      m.timed_on = join_words(rest);
+    } else if (key == "timing") {
+      if (rest.size() < 4) r.error("'timing' takes a program, seconds, an input hash and a test");
+      timing_line t{rest[0], number(rest[1]), rest[2], {rest.begin() + 3, rest.end()}, r.line};
+      if (!(t.seconds >= 0)) r.error("a timing's seconds must be a number of at least 0");
+      for (const timing_line& earlier : m.timings) {
+        if (earlier.program == t.program) r.error("a second timing of " + t.program);
       }
-    } else if (key == "time_multiplier" || key == "time_safety_margin") {
-      char* end = nullptr;
-      double& factor = key == "time_multiplier" ? m.time_multiplier : m.time_safety_margin;
-      factor = std::strtod(single().c_str(), &end);
-      if (*end != '\0' || !std::isfinite(factor) || !(factor >= 1)) r.error(key + " must be a number of at least 1");
+      m.timings.push_back(std::move(t));
+    } else if (key == "untimed") {
+      if (rest.size() < 2) r.error("'untimed' takes a program and the reason no CPU time bounds it");
+      if (m.untimed.count(rest[0]) != 0) r.error("a second reason for " + rest[0]);
+      m.untimed[rest[0]] = join_words({rest.begin() + 1, rest.end()});
+    } else if (key == "no_time_window") {
+      if (rest.empty()) r.error("'no_time_window' takes the reason");
+      m.no_window_reason = join_words(rest);
     } else if (key == "memory_limit" || key == "output_limit") {
       char* end = nullptr;
       long& mib = key == "memory_limit" ? m.memory_limit_mib : m.output_limit_mib;
@@ -139,6 +166,9 @@ task_manifest read_manifest(const std::filesystem::path& path) {
   if (m.format.empty()) r.error("no format");
   if (m.programs.empty()) r.error("no program");
   if (m.tests.empty()) r.error("no test");
+  if (!m.no_window_reason.empty() && !m.timings.empty()) {
+    r.error("timing lines and no_time_window: the window is recorded or it is not");
+  }
   return m;
 }
 

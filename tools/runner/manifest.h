@@ -8,11 +8,24 @@
 //   output_limit 8          MiB a run may write to standard output (integer, > 0;
 //                           default 8, the judges' default); every answer must
 //                           stay under half of it, as judges ask
-//   time_multiplier 2.5     for judges that derive the time limit from their own
-//                           runs: the slowest accepted run's CPU time times
-//                           this, rounded to whole seconds (decimal, >= 1; default 2)
-//   time_safety_margin 2    ... and a time-limit-exceeded solution must run past
-//                           that product times this (decimal, >= 1; default 2)
+//   ac_to_time_limit 2      how far the limit must stay above every submission
+//                           that may not time out: at least its slowest recorded
+//                           time times this (decimal, >= 2, the format's default)
+//   time_limit_to_tle 1.5   ... and every required time-out must still run at the
+//                           limit times this (decimal, >= 1.5, the default)
+//   time_resolution 0.5     the limit is a multiple of this many seconds
+//                           (decimal, > 0; default whole seconds)
+//   timed_on TEXT           the machine the timing lines were measured on
+//   timing PROGRAM S H TEST ...  written by `runner --time-limits` (time_window.h):
+//                           PROGRAM's judge build took S CPU seconds on the test
+//                           whose generator line is TEST... and whose input hashes
+//                           to H; for a required time-out, S is how far it ran
+//                           before it was stopped, still running
+//   untimed PROGRAM REASON  a required time-out that the wall clock stops, not
+//                           its CPU time: it bounds no limit, and the 2025-09
+//                           package says so with the reason
+//   no_time_window REASON   why the limit was not chosen from timing lines (a
+//                           fixture's tiny test set); such a task has no package
 //   format sequence         the input format; its validator checks every test
 //   judge circle_judge ...  the interactive judge, for a task whose check asks for one
 //   program mex_scan ...    an accepted solution, with its arguments; the first
@@ -66,13 +79,27 @@ struct test_line {
   bool sample = false;
 };
 
+// One figure of the time-limit window (time_window.h).
+struct timing_line {
+  std::string program;                // a program's label, one word
+  double seconds = 0;                 // CPU seconds
+  std::string input_hash;             // content_hash of the test's input, its first 16 digits
+  std::vector<std::string> test;      // the test's generator line
+  int line = 0;
+};
+
 struct task_manifest {
   std::string name;  // the task folder's name
   std::filesystem::path path;
   double time_limit = 0;  // seconds
   long memory_limit_mib = 0;
   long output_limit_mib = 8;
-  double time_multiplier = 2, time_safety_margin = 2;
+  double ac_to_time_limit = 2, time_limit_to_tle = 1.5;
+  double time_resolution = 0;  // 0: whole seconds
+  std::string timed_on;
+  std::vector<timing_line> timings;
+  std::map<std::string, std::string> untimed;  // program -> why no CPU time bounds it
+  std::string no_window_reason;
   std::string format;
   std::vector<std::string> judge;
   std::vector<program> programs;  // in manifest order; the first, an accepted one, is the reference

@@ -44,6 +44,8 @@
 #include "report.h"
 #include "stress.h"
 #include "test_formats.h"
+#include "time_limits.h"
+#include "time_window.h"
 #include "verify.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +62,7 @@ table, every run's verdict, time and memory, and growth charts.
 usage: runner [TASK...] [options]
        runner --stress TASK [PROGRAM...] [--seconds S] [--seed N] [options]
        runner --package DIR [TASK...] [options]
+       runner --time-limits [TASK...] [options]
 
   TASK                   only these tasks (default: every task)
   --tasks DIR            the tasks folder (default: ./tasks)
@@ -94,6 +97,10 @@ usage: runner [TASK...] [options]
                          the accepted programs count, or the PROGRAMs named
   --seconds S            how long --stress runs (default 10)
   --seed N               the seed of --stress's first test (default 1)
+  --time-limits          verify, then time every submission that bounds the
+                         time limit as a jury does: built with a judge's
+                         command, each run alone on its slowest tests; print
+                         each task's window and record it in its manifest
   -h, --help             this text
 
 Exit status: 0 when every run got the verdict its manifest expects, 1 when
@@ -112,6 +119,7 @@ struct options {
   package_options package;
   std::vector<package_format> formats = {package_format::legacy, package_format::current};
   bool one_format = false;
+  bool time_limits = false;
   double seconds = 10;
   long seed = 1;
 };
@@ -186,6 +194,8 @@ options parse_options(int argc, char** argv) {
         if (o.package.rights_owner.find_first_of("\n\r") != std::string::npos) {
           usage("--rights-owner takes one line");
         }
+      } else if (args.flag("--time-limits")) {
+        o.time_limits = true;
       } else if (args.value("--stress", value)) {
         o.stress = value;
       } else if (args.value("--seconds", value)) {
@@ -202,6 +212,7 @@ options parse_options(int argc, char** argv) {
     usage(e.what());
   }
   if (o.stress && o.package_dir) usage("--stress and --package do not go together");
+  if (o.time_limits && (o.stress || o.package_dir)) usage("--time-limits goes with neither --stress nor --package");
   if (o.one_format && !o.package_dir) usage("--format goes with --package");
   if (o.bin.empty()) o.bin = fs::proximate(fs::read_symlink("/proc/self/exe").parent_path());
   if (o.report.empty()) o.report = o.bin.parent_path() / "report";
@@ -328,7 +339,8 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
         progress(m.name + ": " + state);
       });
       r.failures = broken_expectations(m, r.outcome);
-      limit_lines[k] = limit_line(m, r.outcome.limit);
+      limit_lines[k] = window_line(m, window_of(m));
+      for (const std::string& w : limit_warnings(m, r.outcome)) limit_lines[k] += "\n" + w;
       for (std::string& f : limit_failures(m, r.outcome)) r.failures.push_back(std::move(f));
       check_inputs(o, tasks[k], work.path / m.name / "invalid", slots, r);
       limit_lines[k] += '\n';
@@ -407,6 +419,38 @@ int package_all(const options& o, const std::vector<task>& tasks) {
   return 0;
 }
 
+// Each task in turn: its verification, which finds each submission's
+// slowest tests, then the judge builds' runs, one at a time.
+int time_limits_all(const options& o, const std::vector<task>& tasks) {
+  proc::temp_dir work("runner");
+  progress_line progress;
+  const std::string machine = machine_text();
+  std::size_t failures = 0;
+  for (const task& t : tasks) {
+    const task_manifest& m = t.manifest;
+    auto show = [&](const std::string& state) { progress(m.name + ": " + state); };
+    const task_outcome outcome = verify_task(m, *t.c, work.path, o.s, show);
+    const measurement got = measure_window(m, *t.c, outcome, o.bin, work.path / "builds" / m.name, show);
+    progress.clear();
+    record_window(m.path, machine, got.timings);
+    task_manifest recorded = read_manifest(m.path);
+    const time_window w = window_of(recorded);
+    std::vector<std::string> faults = got.failures;
+    for (std::string& f : window_failures(recorded, w, outcome.tests)) faults.push_back(std::move(f));
+    for (std::string& f : broken_expectations(m, outcome)) faults.push_back(std::move(f));
+    for (const std::string& line : got.log) std::cout << m.name << ": " << line << "\n";
+    std::cout << window_line(recorded, w) << "\n";
+    for (const std::string& f : faults) std::cout << "\n" << f << "\n";
+    std::cout << m.name << ": recorded in " << m.path.string() << "\n\n";
+    failures += faults.size();
+    fs::remove_all(work.path / m.name);
+  }
+  std::cout << (failures == 0 ? "every limit lies inside its window with room"
+                              : std::to_string(failures) + " faults")
+            << "; built with `" << join_words(judge_build) << "`, timed on " << machine << "\n";
+  return failures == 0 ? 0 : 1;
+}
+
 int stress_task(const options& o, const task& t) {
   const task_manifest& m = t.manifest;
   stress_options so;
@@ -446,6 +490,7 @@ int main(int argc, char** argv) {
     }
     if (o.export_dir) check_writable("--export", *o.export_dir);
     check_writable("--report", o.report);
+    if (o.time_limits) return time_limits_all(o, tasks);
     return o.stress ? stress_task(o, tasks[0]) : verify_all(o, tasks);
   } catch (const std::exception& e) {
     std::cout.flush();

@@ -17,6 +17,7 @@
 #include "expectations.h"
 #include "formatted.h"
 #include "judge_limits.h"
+#include "time_window.h"
 #include "package.h"
 #include "interact.h"
 #include "test_formats.h"
@@ -204,9 +205,7 @@ bool near_the_limit(const task_manifest& task, const run_result& r) {
 // run_one, stopping a batch run past `cpu_stop` seconds of CPU.
 run_result run_until(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
                      const settings& s, double cpu_stop) {
-  const proc::command program = resolve(task.programs[p].command, s.bin);
-  if (c.interactive()) return interactive_run(task, program, c.interactor(t));
-  return batch_run(task, c, t, program, p, cpu_stop);
+  return run_build(task, c, t, resolve(task.programs[p].command, s.bin), p, cpu_stop);
 }
 
 // A run made under a longer limit, as the task's own limit judges it: past
@@ -345,6 +344,12 @@ test_case make_test(const task_manifest& task, const check& c,
   return t;
 }
 
+run_result run_build(const task_manifest& task, const check& c, const test_case& t,
+                     const proc::command& program, std::size_t p, double cpu_stop) {
+  if (c.interactive()) return interactive_run(task, program, c.interactor(t));
+  return batch_run(task, c, t, program, p, cpu_stop);
+}
+
 // Stopped past the top of the band, a time-out is past the limit by more
 // than the load explains, so it is not run again.
 run_result run_one(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
@@ -461,18 +466,15 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
       }
     }
   };
-  // First the programs that no margin concerns: the accepted ones among
-  // them decide the limit a judge derives, and with it the margin. The
-  // other reruns alone wait for the end, when they hold up no other run.
+  // First the programs that no margin concerns, then the time-outs, the
+  // longest runs, on slots of their own priority. The reruns alone wait
+  // for the end, when they hold up no other run.
   auto others = [&](std::size_t p) { return times_out[p] == 0; };
   auto time_outs = [&](std::size_t p) { return times_out[p] != 0; };
-  auto accepted = [&](std::size_t p) { return submission_folder(task, p) == folder_of(verdict::OK); };
   run_rest(others, task.time_limit);
-  rerun_near(accepted);
-  out.limit = derive_limit(task, out);
-  const judge_limit& limit = out.limit;
+  const double margin = window_of(task).margin;
   task_manifest longer = task;
-  longer.time_limit = limit.margin + 0.05;
+  longer.time_limit = margin + 0.05;
   auto to_the_margin = [&](std::size_t i, std::size_t p) {
     const slot_guard slot(s.slots, false, slot_priority::time_out);
     return run_until(longer, c, out.tests[i], p, s, longer.time_limit);
@@ -495,17 +497,17 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
       count_run();
       if (out.runs[i][p].v != verdict::TL) continue;
       out.margin_runs[p] = r;
-      if (margin_decided(r, limit)) break;
+      if (margin_decided(r, margin)) break;
     }
   });
   run_rest(time_outs, slot_priority::time_out);
-  rerun_near([&](std::size_t p) { return !accepted(p); });
+  rerun_near([](std::size_t) { return true; });
   // One that timed out nowhere meets a judge's margin on the tests it skips.
   for (std::size_t p : timing_out) {
     if (out.margin_runs[p]) continue;
     for (std::size_t i : margin_tests(task, out, p)) {
       out.margin_runs[p] = to_the_margin(i, p);
-      if (margin_decided(*out.margin_runs[p], limit)) break;
+      if (margin_decided(*out.margin_runs[p], margin)) break;
     }
   }
   return out;

@@ -51,26 +51,13 @@ struct run_result {
   long queries = -1;  // interactive runs
 };
 
-// The time limits that judges apply, as derived from a task's accepted
-// runs (judge_limits.h).
-struct judge_limit {
-  double slowest = 0;        // CPU seconds of the slowest accepted run
-  std::string slowest_run;   // "program on task/NN"
-  double exact = 0;          // slowest * time_multiplier
-  double derived = 0;        // whole seconds, as a deriving judge rounds
-  double margin = 0;         // what a time-out must run past
-};
-
 struct task_outcome {
   std::vector<test_case> tests;
   std::vector<std::vector<run_result>> runs;  // [test][program], in manifest order
   // [program]: for a submission that a package files under
   // time_limit_exceeded, its run up to the margin judges hold it to
-  // (judge_limits.h); nullopt for the others.
+  // (time_window.h: the margin); nullopt for the others.
   std::vector<std::optional<run_result>> margin_runs;
-  // From the accepted programs' runs, made before the time-outs' runs to
-  // the margin.
-  judge_limit limit;
 };
 
 // A program's or a generator's words as a command in `bin`.
@@ -102,6 +89,11 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c,
 // Runs program `p` on the prepared test `t` and judges it.
 run_result run_one(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
                    const settings& s);
+
+// Runs `program`, a build of program `p` (a judge's, say), on `t` and
+// judges it as run_one does, stopping it past `cpu_stop` seconds of CPU.
+run_result run_build(const task_manifest& task, const check& c, const test_case& t,
+                     const proc::command& program, std::size_t p, double cpu_stop);
 
 // The whole task, in a work folder of its own under `dir`: every test, every
 // run that the manifest does not skip, and the margin runs. The programs a
