@@ -29,8 +29,9 @@
 //               to its first failing test, under each of the two time limits
 //               a judge may apply: .timelimit, and the one a judge derives
 //               from the accepted submissions' slowest CPU time times
-//               time_multiplier, rounded to whole seconds (the accepted ones
-//               run first, on every test). CPU time past the limit is a
+//               time_multiplier, rounded to whole seconds (that time is the
+//               manifest's recorded figure, not one of this busy test's
+//               runs). CPU time past the limit is a
 //               time-out, and a submission that sits under
 //               time_limit_exceeded must also run past that limit's margin
 //               on some test (.timelimit times time_safety_margin; for the
@@ -46,6 +47,8 @@
 //               submission's rule is submissions.yaml's or its folder's:
 //               every verdict seen permitted, up to one that is required
 //               (every test when none is).
+//   limit       the limit against the manifest's figures, arithmetic alone
+//               (time_limit_holds_the_recorded_figures_with_room).
 // Programs get a stack as large as the memory limit, as judges give it.
 // Each package costs its builds (a few seconds per program) and its runs
 // (the accepted submissions on every test, the others up to a failure).
@@ -68,6 +71,7 @@
 #include <vector>
 
 #include "interact.h"
+#include "manifest.h"
 #include "process.h"
 #include "support/pages.h"
 #include "support/process.h"
@@ -90,7 +94,8 @@ const char* const verdict_folders[] = {"accepted", "wrong_answer", "time_limit_e
                                        "run_time_error"};
 
 // The YAML that the packages hold: block maps of `key: value` lines, two
-// spaces deeper per level, values plain, double-quoted or [a, b] lists.
+// spaces deeper per level, values plain, double-quoted or [a, b] lists, and
+// whole-line comments.
 // Keys by their path, parts joined by ':' ("limits:memory"); a map's own
 // entry has the value "". A line of any other form is a test failure.
 std::map<std::string, std::string> yaml_entries(const std::string& yaml, const std::string& where) {
@@ -99,6 +104,7 @@ std::map<std::string, std::string> yaml_entries(const std::string& yaml, const s
   const std::regex line("( *)(\"[^\"]*\"|[a-zA-Z0-9_./-]+):(?: (.*))?");
   std::istringstream in(yaml);
   for (std::string text; std::getline(in, text);) {
+    if (text.rfind('#', 0) == 0) continue;  // a comment
     std::smatch m;
     if (!std::regex_match(text, m, line) || m[1].length() % 2 != 0 ||
         static_cast<std::size_t>(m[1].length() / 2) > path.size()) {
@@ -342,6 +348,30 @@ std::string code_of(const std::string& folder) {
 
 bool contains(const std::vector<std::string>& items, const std::string& item) {
   return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+// The manifest of the task a package is made from: the one whose name,
+// without its '_', is the package's.
+runner::task_manifest manifest_of(const std::string& package) {
+  for (const fs::path& dir : sorted_entries(TASKS_DIR)) {
+    std::string name = dir.filename().string();
+    name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+    if (name == package && fs::exists(dir / "task.txt")) return runner::read_manifest(dir / "task.txt");
+  }
+  ADD_FAILURE() << "no task for the package " << package << " in " << TASKS_DIR;
+  return {};
+}
+
+// The manifest's timing figures by program, and its untimed programs.
+struct figures {
+  std::map<std::string, double> seconds;
+  std::set<std::string> untimed;
+};
+figures figures_of(const runner::task_manifest& m) {
+  figures f;
+  for (const runner::timing_line& t : m.timings) f.seconds[t.program] = t.seconds;
+  for (const auto& [program, reason] : m.untimed) f.untimed.insert(program);
+  return f;
 }
 
 // A package: its layout's folder and its name.
@@ -630,6 +660,10 @@ TEST_P(package_test, layout) {
       if (e == ".in") {
         const fs::path ans = fs::path(f).replace_extension(".ans");
         EXPECT_TRUE(fs::exists(ans)) << f << " has no .ans";
+        // The judge of a dialogue reads no answer, so the layout's .ans is empty.
+        if (interactive) {
+          EXPECT_EQ(fs::file_size(ans), 0u) << ans;
+        }
         EXPECT_TRUE(inputs.insert(slurp(f)).second) << f << ": the same input as another test";
         EXPECT_LT(2 * fs::file_size(ans), static_cast<std::uintmax_t>(p_.output_mib) << 20)
             << ans << " is not under half the output limit";
@@ -744,26 +778,24 @@ TEST_P(package_test, builds_validates_and_judges_as_a_judge_does) {
     EXPECT_NE(validate(validator, slurp(bad), message), 42) << bad << " is accepted: " << message;
   }
 
-  // The accepted submissions first, on every test: their slowest run is
-  // what a deriving judge sets its limit from.
+  // A deriving judge sets its limit from the accepted submissions' slowest
+  // time: here the manifest's figure, measured alone on judge builds, not
+  // a time of this busy test.
   const bool legacy = p_.layout == layout_kind::legacy;
   const time_limit given{legacy ? ".timelimit" : "problem.yaml's time_limit", p_.time_limit,
                          p_.time_limit * p_.safety_margin};
+  const figures recorded = figures_of(manifest_of(std::get<1>(GetParam())));
   std::map<std::string, std::vector<run_outcome>> runs;
   double slowest = 0;
   for (const auto& [folder, name, program] : submissions) {
-    if (folder != "accepted" || program.empty()) continue;
-    for (const fs::path& t : p_.tests) {
-      runs[name].push_back(run_on(program, output_validator, t, given.margin));
-      slowest = std::max(slowest, runs[name].back().cpu);
-    }
+    if (folder == "accepted") slowest = std::max(slowest, recorded.seconds.at(name));
   }
   const double exact = slowest * p_.multiplier, derived = std::max(1.0, std::floor(exact + 0.5));
   const time_limit judged{"the derived limit", derived,
                           std::max({derived + 1, std::floor(exact * p_.safety_margin + 0.5),
                                     exact * p_.safety_margin})};
   const std::string package_name = std::get<0>(GetParam()) + "/" + std::get<1>(GetParam());
-  std::cout << package_name << ": slowest accepted run " << slowest << " s, time limit " << p_.time_limit
+  std::cout << package_name << ": slowest accepted figure " << slowest << " s, time limit " << p_.time_limit
             << " s (" << given.name << ")";
   if (legacy) std::cout << " and " << derived << " s (derived)";
   std::cout << "\n";
@@ -825,6 +857,80 @@ TEST_P(package_test, builds_validates_and_judges_as_a_judge_does) {
         EXPECT_TRUE(rule.required.empty() || met)
             << "submissions/" << path << " got none of " << testing::PrintToString(rule.required) << " under "
             << limit.name;
+      }
+    }
+  }
+}
+
+// The limit against the manifest's figures, with the arithmetic alone: the
+// 2025-09 inference rule with the room on top (every submission that may
+// not time out at most limit / (ac_to_time_limit x room), every required
+// time-out still running at limit x time_limit_to_tle x room), and a legacy
+// judge that derives its limit from the slowest accepted figure, on a
+// machine `room` times slower, as fast, or `room` times faster: it derives
+// the limit on this one, and on every one no wrong answer runs past its
+// limit and every time-out runs past its margin check (the larger of its
+// limit plus a second and the exact product times time_safety_margin,
+// rounded).
+TEST_P(package_test, time_limit_holds_the_recorded_figures_with_room) {
+  const runner::task_manifest m = manifest_of(std::get<1>(GetParam()));
+  const figures f = figures_of(m);
+  ASSERT_FALSE(f.seconds.empty()) << m.path << " records no figures";
+  const double room = 1.25, limit = p_.time_limit;
+  const bool legacy = p_.layout == layout_kind::legacy;
+  const std::map<std::string, std::string> rules =
+      legacy || !fs::exists(p_.root / "submissions" / "submissions.yaml")
+          ? std::map<std::string, std::string>{}
+          : yaml_entries(slurp(p_.root / "submissions" / "submissions.yaml"), "submissions.yaml");
+  double slowest_accepted = 0;
+  if (legacy) {
+    for (const fs::path& s : sorted_entries(p_.root / "submissions" / "accepted")) {
+      slowest_accepted = std::max(slowest_accepted, f.seconds.at(s.stem().string()));
+    }
+    ASSERT_GT(slowest_accepted, 0);
+  }
+  for (const std::string& folder : submission_folders(p_.layout)) {
+    for (const fs::path& s : sorted_entries(p_.root / "submissions" / folder)) {
+      const std::string name = s.stem().string(), path = folder + "/" + name + ".cpp";
+      const bool untimed = f.untimed.count(name) != 0;
+      if (!legacy) {
+        // Out of the inference: by its own entry, or by its folder's when no
+        // rule of its own brings it back.
+        const std::string own = value_of(rules, path + ":use_for_time_limit");
+        const bool own_rule = rules.count(path + ":permitted") || rules.count(path + ":required");
+        const bool out = own == "false" ||
+                         (own.empty() && !own_rule && value_of(rules, folder + ":use_for_time_limit") == "false");
+        EXPECT_EQ(out, untimed) << path;
+      }
+      if (untimed) continue;
+      submission_rule rule = default_rules().at(folder);
+      if (rules.count(path + ":permitted")) rule.permitted = yaml_list(rules.at(path + ":permitted"));
+      if (rules.count(path + ":required")) rule.required = yaml_list(rules.at(path + ":required"));
+      const bool bounds_below = legacy ? folder != "time_limit_exceeded" : !contains(rule.permitted, "TLE");
+      const bool bounds_above = legacy ? folder == "time_limit_exceeded" : rule.required == std::vector<std::string>{"TLE"};
+      if (!bounds_below && !bounds_above) continue;
+      ASSERT_TRUE(f.seconds.count(name)) << m.path << " has no figure of " << name;
+      const double t = f.seconds.at(name);
+      if (!legacy) {
+        if (bounds_below) {
+          EXPECT_LE(t * p_.multiplier * room, limit + 1e-9) << path << ": " << t << " s recorded";
+        } else {
+          EXPECT_GE(t, limit * p_.safety_margin * room - 1e-9) << path << ": " << t << " s recorded";
+        }
+        continue;
+      }
+      for (const double speed : {1 / room, 1.0, room}) {
+        const double exact = speed * slowest_accepted * p_.multiplier;
+        const double derived = std::max(1.0, std::floor(exact + 0.5));
+        if (speed == 1.0) {
+          EXPECT_EQ(derived, limit) << "a judge deriving the limit from " << slowest_accepted << " s";
+        }
+        if (bounds_below) {
+          EXPECT_LE(speed * t, derived) << path << " at " << speed << " x the recorded machine's times";
+        } else {
+          const double margin = std::max({derived + 1, std::floor(exact * p_.safety_margin + 0.5)});
+          EXPECT_GT(speed * t, margin) << path << " at " << speed << " x the recorded machine's times";
+        }
       }
     }
   }

@@ -14,6 +14,7 @@
 #include "process.h"
 #include "statement.h"
 #include "test_formats.h"
+#include "time_window.h"
 #include "zip.h"
 
 namespace fs = std::filesystem;
@@ -116,20 +117,6 @@ layout layout_of(package_format f) {
   return {f, f == package_format::legacy ? "problem_statement" : "statement"};
 }
 
-// The 2025-09 layout states its time limit, and wants it at least the
-// slowest accepted run times ac_to_time_limit. The manifest's multiplier
-// aims a deriving judge's rounding at the limit, so the product may pass the
-// limit by up to half a second; scaled by (limit - 0.5) / (limit + 0.5) it
-// stays under the limit wherever that rounding lands. Three significant
-// digits, rounded down.
-double ac_to_time_limit(const task_manifest& task) {
-  const double scaled =
-      task.time_multiplier * (task.time_limit - 0.5) / (task.time_limit + 0.5);
-  const double unit = std::pow(10.0, std::floor(std::log10(scaled)) - 2);
-  // The nudge keeps a product such as 5.8 * 0.6 = 3.4799... at 3.48.
-  return std::max(1.0, std::floor(scaled / unit + 1e-9) * unit);
-}
-
 std::string problem_yaml(const task_manifest& task, const std::string& name, const std::string& validation,
                          const std::vector<std::string>& flags, const package_options& o, package_format f) {
   std::ostringstream y;
@@ -146,32 +133,59 @@ std::string problem_yaml(const task_manifest& task, const std::string& name, con
     y << "validation: " << validation << "\n";
     if (!flags.empty()) y << "validator_flags: " << join_words(flags) << "\n";
   }
+  // The limit reaches a judge as the manifest states it; a legacy judge
+  // that derives its own gets the factors that make it derive the same
+  // from the recorded figures (time_window.h).
   y << "limits:\n";
-  if (f == package_format::current) y << "  time_limit: " << number_text(task.time_limit) << "\n";
+  if (f == package_format::current) {
+    y << "  time_limit: " << number_text(task.time_limit) << "\n";
+    if (task.time_resolution > 0) y << "  time_resolution: " << number_text(task.time_resolution) << "\n";
+  }
   y << "  memory: " << task.memory_limit_mib << "\n"
     << "  output: " << task.output_limit_mib << "\n";
   if (f == package_format::legacy) {
-    y << "  time_multiplier: " << number_text(task.time_multiplier) << "\n"
-      << "  time_safety_margin: " << number_text(task.time_safety_margin) << "\n";
+    const time_window w = window_of(task);
+    y << "  time_multiplier: " << number_text(w.time_multiplier) << "\n"
+      << "  time_safety_margin: " << number_text(w.time_safety_margin) << "\n";
   } else {
     y << "  time_multipliers:\n"
-      << "    ac_to_time_limit: " << number_text(ac_to_time_limit(task)) << "\n"
-      << "    time_limit_to_tle: " << number_text(task.time_safety_margin) << "\n";
+      << "    ac_to_time_limit: " << number_text(task.ac_to_time_limit) << "\n"
+      << "    time_limit_to_tle: " << number_text(task.time_limit_to_tle) << "\n";
   }
   return y.str();
 }
 
 // submissions/submissions.yaml: the rules of the submissions whose manifest
-// says more than their folder's default rule; empty when none does.
+// says more than their folder's default rule, and what takes the time-outs
+// that the wall clock stops (untimed) out of the limit's inference; empty
+// when nothing needs saying. A rule counts for the inference unless its own
+// entry says otherwise, and a folder's default rule is its bare name's: an
+// untimed program is opted out in both, and the timed time-outs of its
+// folder that only its default rule brought in are brought back.
 std::string submissions_yaml(const task_manifest& task) {
   std::ostringstream y;
+  std::set<std::string> opted_out;  // folders whose default rule is left out
+  for (std::size_t p = 0; p < task.programs.size(); ++p) {
+    const auto untimed = task.untimed.find(task.programs[p].label);
+    if (untimed == task.untimed.end()) continue;
+    const std::string folder = submission_folder(task, p, package_format::current);
+    y << "# Not for the time limit, " << task.programs[p].label << ": " << untimed->second << "\n";
+    if (opted_out.insert(folder).second) y << quoted(folder) << ":\n  use_for_time_limit: false\n";
+  }
   for (std::size_t p = 0; p < task.programs.size(); ++p) {
     const std::string folder = submission_folder(task, p, package_format::current);
     const submission_rule rule = rule_of(task, p);
-    if (rule == default_rule(folder)) continue;
-    y << quoted(folder + "/" + task.programs[p].label + ".cpp") << ":\n"
-      << "  permitted: " << quoted_list(rule.permitted) << "\n"
-      << "  required: " << quoted_list(rule.required) << "\n";
+    const bool untimed = task.untimed.count(task.programs[p].label) != 0;
+    const bool own_rule = rule != default_rule(folder);
+    const bool brought_back = !untimed && !own_rule && opted_out.count(folder) != 0 && times_out_on_cpu(task, p);
+    if (!own_rule && !brought_back) continue;
+    y << quoted(folder + "/" + task.programs[p].label + ".cpp") << ":\n";
+    if (own_rule) {
+      y << "  permitted: " << quoted_list(rule.permitted) << "\n"
+        << "  required: " << quoted_list(rule.required) << "\n";
+    }
+    if (own_rule && untimed) y << "  use_for_time_limit: false\n";
+    if (brought_back) y << "  use_for_time_limit: upper\n";
   }
   return y.str();
 }
@@ -272,6 +286,15 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
                    const fs::path& bin, const fs::path& dir, const package_options& o, package_format f) {
   const layout l = layout_of(f);
   const fs::path root = dir / package_name(task.name);
+  // Judges hold submissions to the limit; a package states it only once the
+  // recorded window supports it.
+  if (!task.no_window_reason.empty()) {
+    throw std::runtime_error(task.name + ": no time-limit window is recorded (" + task.no_window_reason +
+                             "), and a package's limit needs one");
+  }
+  if (const std::vector<std::string> faults = window_failures(task, window_of(task), tests); !faults.empty()) {
+    throw std::runtime_error(faults.front());
+  }
   if (fs::exists(root)) {
     if (!fs::exists(root / "problem.yaml") && !fs::is_empty(root)) {
       throw std::runtime_error(root.string() + " exists and is not a package; not replacing it");
@@ -316,7 +339,9 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
     }
     const fs::path data = root / "data" / (task.tests[i].sample ? "sample" : "secret");
     write_text(data / (test_number(t) + ".in"), input);
-    write_text(data / (test_number(t) + ".ans"), answer);
+    // A judge of a dialogue reads no answer: an interactive test's .ans is
+    // there because the layout wants one, and empty.
+    write_text(data / (test_number(t) + ".ans"), interactive ? "" : answer);
     if (task.tests[i].sample && !interactive) samples.push_back({input, answer});
     if (task.tests[i].sample && interactive) {
       // An interactive sample's dialogue is written by hand in the task's

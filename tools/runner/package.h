@@ -9,13 +9,15 @@
 //                                  license, rights_owner, validation,
 //                                  validator_flags, limits: memory and output
 //                                  (MiB), time_multiplier, time_safety_margin
+//                                  (from the recorded window, time_window.h)
 //     .timelimit                   the manifest's time limit, seconds
 //     problem_statement/problem.en.tex, problem.pdf, problem.html
 //                                  tasks/<task>/statement.tex, and rendered with the
 //                                  samples after it (statement.h)
 //     data/sample/NN.in, NN.ans    the manifest's `sample` tests; an interactive
 //                                  task's also NN.interaction, the k-th sample's
-//                                  dialogue from tasks/<task>/sample<k>.interaction
+//                                  dialogue from tasks/<task>/sample<k>.interaction,
+//                                  and its .ans files empty: its judge reads none
 //     data/secret/NN.in, NN.ans    every other test; NN is the test's number in the
 //                                  manifest, as the runner's reports name it
 //     input_validators/<task>_validator/<task>_validator.cpp
@@ -28,10 +30,11 @@
 //     problem.yaml                 problem_format_version, type (pass-fail or
 //                                  interactive, no validation), name, uuid
 //                                  (package_uuid), source, license,
-//                                  rights_owner, limits: time_limit, memory,
-//                                  output, time_multipliers {ac_to_time_limit:
-//                                  the time multiplier, time_limit_to_tle: the
-//                                  safety margin}; no .timelimit
+//                                  rights_owner, limits: time_limit,
+//                                  time_resolution (when the manifest has one),
+//                                  memory, output, time_multipliers: the
+//                                  manifest's ac_to_time_limit and
+//                                  time_limit_to_tle; no .timelimit
 //     statement/problem.en.tex, problem.en.pdf   no HTML page
 //     data/sample/NN.in.download, NN.ans.download  beside each .interaction
 //     data/{sample,secret}/test_group.yaml  output_validator_args: the judge's
@@ -42,7 +45,8 @@
 //                                  test (submission_folder), brute_force and
 //                                  rejected included, and submissions.yaml
 //                                  with the rules that say more than the
-//                                  folder's default
+//                                  folder's default, and use_for_time_limit
+//                                  false for the manifest's untimed time-outs
 //   DIR/contest.yaml, DIR/problems.yaml
 //                                  a contest of the tasks written, labelled A, B, ...
 //                                  in task order, for a judge's contest import
@@ -96,6 +100,7 @@ std::string package_uuid(const std::string& task);
 struct submission_rule {
   std::vector<std::string> permitted, required;
   bool operator==(const submission_rule& o) const { return permitted == o.permitted && required == o.required; }
+  bool operator!=(const submission_rule& o) const { return !(*this == o); }
 };
 
 // What the manifest says of program `p`: each test's verdicts allowed (OK,
@@ -138,7 +143,8 @@ std::string problem_name(const task_manifest& task);
 // and its zip beside it, replacing a package written there before. `tests` are the
 // task's tests in manifest order, as make_tests left them. Throws
 // std::runtime_error when a file cannot be written, when that folder exists
-// and is not a package, or when an answer is not under half the output limit.
+// and is not a package, when an answer is not under half the output limit,
+// or when the manifest records no window that holds its limit.
 void write_package(const task_manifest& task, const check& c, const std::vector<test_case>& tests,
                    const std::filesystem::path& bin, const std::filesystem::path& dir,
                    const package_options& o, package_format f);
