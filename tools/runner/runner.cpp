@@ -436,10 +436,15 @@ int time_limits_all(const options& o, const std::vector<task>& tasks) {
     task_manifest recorded = read_manifest(m.path);
     const time_window w = window_of(recorded);
     std::vector<std::string> faults = got.failures;
-    for (std::string& f : window_failures(recorded, w, outcome.tests)) faults.push_back(std::move(f));
+    const std::vector<std::string> outside = window_failures(recorded, w, outcome.tests);
+    faults.insert(faults.end(), outside.begin(), outside.end());
     for (std::string& f : broken_expectations(m, outcome)) faults.push_back(std::move(f));
     for (const std::string& line : got.log) std::cout << m.name << ": " << line << "\n";
     std::cout << window_line(recorded, w) << "\n";
+    if (outside.empty()) {
+      std::cout << m.name << ": time limit " << seconds_text(recorded.time_limit)
+                << " lies inside the window with room\n";
+    }
     for (const std::string& f : faults) std::cout << "\n" << f << "\n";
     std::cout << m.name << ": recorded in " << m.path.string() << "\n\n";
     failures += faults.size();
