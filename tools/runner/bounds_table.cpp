@@ -1,4 +1,4 @@
-// The bounds table of a task; see bounds_table.h.
+// The bounds and classes tables of a task; see bounds_table.h.
 #include "bounds_table.h"
 
 #include <algorithm>
