@@ -78,7 +78,9 @@ int stress(const task_manifest& task, const check& c, const settings& s,
     fs::create_directories(dir);
     const test_case t = make_test(task, c, generator, task.name + "/stress-" + std::to_string(count),
                                   dir / "input", s);
-    for (std::size_t k = 0; k < drawn.size() && k < t.in_class.size(); ++k) drawn[k] = drawn[k] || t.in_class[k];
+    for (std::size_t k = 0; k < drawn.size() && k < t.in_class.size(); ++k) {
+      drawn[k] = drawn[k] || t.in_class[k];
+    }
     std::vector<run_result> results;
     for (std::size_t p = 0; p < task.programs.size(); ++p) results.push_back(run_one(task, c, t, p, s));
     progress(task.name + ": " + std::to_string(count) + " random tests");

@@ -220,8 +220,6 @@ run_result under_the_limit(const task_manifest& task, const run_result& longer) 
   return r;
 }
 
-// Extents as a cache entry keeps them: "least greatest\n" per quantity,
-// "-\n" for one that the test does not hold.
 // What a test's parse measured, as the cache keeps it: a line "least
 // greatest" (or "-" when nothing) per quantity, then one line of a 0 or 1
 // per class.
