@@ -29,8 +29,8 @@ void stale_reasons(const task_manifest& task, const std::map<std::string, std::s
   }
 }
 
-// "mex_scan: bounds n reached at both ends; value NOT REACHED": the names
-// of each group after their phrase, the empty groups left out.
+// "mex_scan: bounds n reached at both ends; value NOT REACHED": each
+// group's names, then its phrase; the empty groups left out.
 std::string coverage_line(const task_manifest& task, const std::string& what,
                           const std::vector<std::pair<std::string, std::string>>& groups) {
   std::string line = task.name + ": " + what + " ";
