@@ -5,11 +5,13 @@
 // else escaping is a finding, as libFuzzer reports an uncaught exception); an
 // accepted test survives write-then-parse unchanged, and every variant
 // shrink offers differs from the test and is itself valid:
-// parse(write(s)) == s. Any sanitizer report is a finding too.
+// parse(write(s)) == s; measure and classify give one entry per quantity and
+// per class. Any sanitizer report is a finding too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include FUZZ_FORMAT_HEADER
@@ -42,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!round_trips(t)) fail("parse(write(t)) differs from t");
+  if (format::measure(t).size() != std::size(format::quantities)) fail("measure gives another count");
+  if (format::classify(t).size() != std::size(format::classes)) fail("classify gives another count");
   for (const format::test& s : format::shrink(t)) {
     if (s == t) fail("shrink offers the test itself");
     if (!round_trips(s)) fail("a shrunk variant does not survive write-then-parse");

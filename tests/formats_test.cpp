@@ -1,5 +1,6 @@
 // The input formats: tables of accepted and rejected texts (with the exact
-// message) per format, write/parse round trips, the queue script's limits
+// message) per format, tables of texts and the classes each belongs to,
+// write/parse round trips, the queue script's limits
 // against the plain model of queue_rows, and shrink on random tests (every
 // candidate valid and strictly smaller, repeated shrinking down to the
 // smallest test).
@@ -89,6 +90,146 @@ TEST(Quantities, MeasureEachInOrder) {
   EXPECT_EQ(pairs(circle::measure(circle::parse("1 1 2\n"))), (rows{{2000000, 2000000}, {3414213, 3414213}}));
   EXPECT_EQ(std::size(queue_script::quantities), 5u);
   EXPECT_EQ(sequence::quantities[0].hi, sequence::max_n);
+}
+
+// The names of the classes that `in` marks, joined by spaces.
+template <std::size_t k>
+std::string class_names(const formats::input_class (&classes)[k], const std::vector<bool>& in) {
+  EXPECT_EQ(in.size(), k);
+  std::string names;
+  for (std::size_t i = 0; i < k && i < in.size(); ++i) {
+    if (!in[i]) continue;
+    if (!names.empty()) names += ' ';
+    names += classes[i].name;
+  }
+  return names;
+}
+
+struct Classified { std::string text, classes; };
+
+template <typename Format>
+void expect_classes(const std::vector<Classified>& cases) {
+  for (const Classified& c : cases) {
+    EXPECT_EQ(class_names(Format::classes, Format::classify(Format::parse(c.text))), c.classes) << c.text;
+  }
+}
+
+// Each format's classifier on the edges of its classes: one value or two
+// vertices (in none of the shapes), ties, signs at zero, shapes with the
+// children in any order.
+struct sequence_format {
+  static constexpr const auto& classes = sequence::classes;
+  static std::vector<bool> classify(const sequence::test& t) { return sequence::classify(t); }
+  static sequence::test parse(const std::string& s) { return sequence::parse(s); }
+};
+struct children_format {
+  static constexpr const auto& classes = children_list::classes;
+  static std::vector<bool> classify(const children_list::test& t) { return children_list::classify(t); }
+  static children_list::test parse(const std::string& s) { return children_list::parse(s); }
+};
+struct coloured_format {
+  static constexpr const auto& classes = coloured_tree::classes;
+  static std::vector<bool> classify(const coloured_tree::test& t) { return coloured_tree::classify(t); }
+  static coloured_tree::test parse(const std::string& s) { return coloured_tree::parse(s); }
+};
+struct script_format {
+  static constexpr const auto& classes = queue_script::classes;
+  static std::vector<bool> classify(const queue_script::test& t) { return queue_script::classify(t); }
+  static queue_script::test parse(const std::string& s) { return queue_script::parse(s); }
+};
+struct circle_format {
+  static constexpr const auto& classes = circle::classes;
+  static std::vector<bool> classify(const circle::test& t) { return circle::classify(t); }
+  static circle::test parse(const std::string& s) { return circle::parse(s); }
+};
+
+TEST(Classes, Sequence) {
+  expect_classes<sequence_format>({
+      {"1\n-5\n", "negative"},
+      {"1\n0\n", "non_negative"},
+      {"2\n-1 0\n", "both_signs increasing distinct"},
+      {"2\n-2147483648 -2147483648\n", "negative equal repeated"},
+      {"3\n7 7 7\n", "non_negative equal repeated"},
+      {"3\n3 2 -1\n", "both_signs decreasing distinct"},
+      {"4\n1 2 2 3\n", "non_negative repeated"},  // not strictly increasing
+      {"4\n5 1 4 1\n", "non_negative repeated"},  // the repeat is not adjacent
+      {"3\n2 3 1\n", "non_negative distinct"},
+  });
+}
+
+TEST(Classes, ChildrenList) {
+  expect_classes<children_format>({
+      {"1\n0\n", ""},
+      {"2\n0\n1 1\n", "root_other"},
+      {"2\n1 2\n0\n", "root_1"},
+      // 3 -> 1 -> 2: a path rooted at 3.
+      {"3\n1 2\n0\n1 1\n", "path root_other"},
+      // Three vertices below the root 1: a star, not a caterpillar.
+      {"4\n3 2 3 4\n0\n0\n0\n", "star root_1"},
+      // 1 -> {2, 3}: a star and the complete binary tree of three.
+      {"3\n2 2 3\n0\n0\n", "star binary root_1"},
+      // 4 -> {1, 3}, 1 -> 2: binary with the deeper child listed second.
+      {"4\n1 2\n0\n0\n2 1 3\n", "caterpillar binary root_other"},
+      // 1 -> {2, 3}, 2 -> 4, 3 -> 5: two vertices with one child, not binary;
+      // two children with children, not a caterpillar.
+      {"5\n2 2 3\n1 4\n1 5\n0\n0\n", "root_1"},
+      // 1 -> {2, 3}, 2 -> {4, 5}, 3 -> 6, 6 -> 7: the last level deeper.
+      {"7\n2 2 3\n2 4 5\n1 6\n0\n0\n1 7\n0\n", "root_1"},
+      // 1 -> 2 -> 3, 2 -> 4, 3 -> 5: a spine with a leg, a caterpillar.
+      {"5\n1 2\n2 3 4\n1 5\n0\n0\n", "caterpillar root_1"},
+  });
+}
+
+TEST(Classes, ColouredTree) {
+  expect_classes<coloured_format>({
+      {"1\n5\n", ""},
+      {"2\n5 5\n1 2\n", "one_colour"},
+      {"2\n5 6\n1 2\n", "own_colour"},
+      // A path 1 - 2 - 3 coloured a b a.
+      {"3\n1 2 1\n1 2\n2 3\n", "alternating path"},
+      // A star around 2 of one colour, the leaves in a run of three.
+      {"4\n1 2 2 2\n2 1\n2 3\n2 4\n", "star"},
+      // Vertex 2 a region of its own, its children 3, 4, 5 a run of three.
+      {"5\n1 2 1 1 1\n2 1\n2 3\n2 4\n2 5\n", "alternating star long_run"},
+      // Vertex 1's children 2..5 coloured 7 8 7 7: runs 7 | 8 | 7 7.
+      {"5\n1 7 8 7 7\n1 2\n1 3\n1 4\n1 5\n", "star split_runs"},
+      // The region {1, 2}'s children 3 (below 1) and 4, 5 (below 2), one
+      // colour: a run of three across the region's vertices.
+      {"5\n1 1 9 9 9\n1 2\n1 3\n2 4\n2 5\n", "long_run"},
+      // The same colours, but 3 and 4 are one region below 1: no run of three.
+      {"5\n1 1 9 9 9\n1 2\n1 3\n3 4\n2 5\n", "path"},
+      {"3\n3 2 1\n2 1\n3 2\n", "own_colour path"},
+  });
+}
+
+TEST(Classes, QueueScript) {
+  expect_classes<script_format>({
+      {"0 0\n", ""},
+      {"2 1\n4 5\npush 1\n", "push"},
+      // A cut of the one queue at its front, then of the empty first piece.
+      {"2 2\n4 5\ncut 1 0\ncut 1 3\n", "cut cut_front cut_empty"},
+      // b beyond the length: the values all before the cut; a beyond the
+      // number of queues.
+      {"2 1\n4 5\ncut 1 2\n", "cut cut_back"},
+      {"2 1\n4 5\ncut 9 -1\n", "cut cut_front cut_past_row"},
+      // A pop drops the emptied queue: the push and the join meet no queue.
+      {"1 3\n4\npop\npush 3\npop\n", "push pop push_empty_row"},
+      {"1 2\n4\npop\nmerge\n", "pop join join_empty_row"},
+      // Three queues joined, and a join of the one queue left.
+      {"3 4\n1 2 3\ncut 1 1\ncut 2 1\nmerge\nPush\n", "cut join join_many"},
+  });
+}
+
+TEST(Classes, Circle) {
+  expect_classes<circle_format>({
+      {"0 0 1\n", "axis small"},
+      {"0.000001 -0.5 1\n", "quadrant_4 small"},
+      {"-3 4 6\n", "quadrant_2 small"},
+      {"-3 -4 1000\n", "quadrant_3 small"},
+      {"3 4 1000.000001\n", "quadrant_1"},
+      {"0 -1000 400000\n", "axis large"},
+      {"10 10 399999.999999\n", "quadrant_1"},
+  });
 }
 
 TEST(Sequence, Texts) {

@@ -89,6 +89,16 @@ TEST(SequenceGen, Shapes) {
       {"zigzag", 0, [](const std::vector<int>& a, int) {
          EXPECT_EQ(std::count(a.begin(), a.end(), 0), static_cast<long>(a.size()));
        }},
+      {"increasing", 400, [](const std::vector<int>& a, int) {
+         for (std::size_t i = 0; i + 1 < a.size(); ++i) EXPECT_LT(a[i], a[i + 1]) << i;
+         for (int v : a) EXPECT_TRUE(v >= 0 && v <= 400) << v;
+       }},
+      {"decreasing", 299, [](const std::vector<int>& a, int) {  // at n = 300, n - 1..0
+         for (std::size_t i = 0; i + 1 < a.size(); ++i) EXPECT_GT(a[i], a[i + 1]) << i;
+         for (int v : a) EXPECT_TRUE(v >= 0 && v <= 299) << v;
+       }},
+      {"negative", 5, in_range(-6, -1)},
+      {"negative", 2147483647, in_range(INT_MIN, -1)},
       {"permutation", -1, [](const std::vector<int>& a, int n) {
          std::vector<int> sorted = a;
          std::sort(sorted.begin(), sorted.end());
@@ -111,7 +121,7 @@ TEST(SequenceGen, Shapes) {
     for (int n : kSizes) {
       std::vector<std::string> args = {"-n", std::to_string(n), "-shape", s.name};
       if (s.max >= 0) args.insert(args.end(), {"-max", std::to_string(s.max)});
-      const bool can_differ = n >= 7 && s.max != 0;
+      const bool can_differ = n >= 7 && s.max != 0 && !(s.name == "decreasing" && n == 300);
       sequence::test t = check_generated("sequence_gen", args, can_differ, sequence::parse,
                                          sequence::write);
       ASSERT_EQ(t.values.size(), static_cast<std::size_t>(n)) << s.name;
@@ -168,6 +178,9 @@ TEST(TreeGen, Shapes) {
       {"alternating", 2, [&](const coloured_tree::test& t, int) {
          EXPECT_LE(max_degree(t), 2);
          for (auto [a, b] : t.edges) EXPECT_NE(t.colours[a - 1], t.colours[b - 1]);
+       }},
+      {"distinct", -1, [](const coloured_tree::test& t, int n) {
+         EXPECT_EQ(std::set<int>(t.colours.begin(), t.colours.end()).size(), static_cast<std::size_t>(n));
        }},
       {"extreme", -1, [](const coloured_tree::test& t, int n) {
          std::set<int> seen(t.colours.begin(), t.colours.end());
@@ -235,6 +248,11 @@ TEST(ChildrenGen, ShapesAndRoots) {
            EXPECT_GE(tallest(t), 2);
            EXPECT_GE(most_children(t), 5);
          }
+       }},
+      {"binary", [&](const children_list::test& t, int n) {
+         // Every level full but the last, as the format's class has it.
+         if (n >= 3) { EXPECT_TRUE(children_list::classify(t)[3]) << children_list::classes[3].name; }
+         EXPECT_LE(most_children(t), 2);
        }},
       {"caterpillar", [&](const children_list::test& t, int n) {
          EXPECT_GE(tallest(t), (n + 1) / 2 - 1);
@@ -324,6 +342,10 @@ TEST(ScriptGen, Shapes) {
       {"join_heavy", [](const script_summary& s, int m) {
          if (m >= 300) { EXPECT_GT(s.kinds[3], m / 10); }
        }},
+      {"drain", [](const script_summary& s, int m) {
+         if (m >= 300) { EXPECT_GT(s.kinds[1], m / 4); }
+         EXPECT_TRUE(s.words.empty() || s.words == std::set<std::string>{"merge"});
+       }},
       {"extreme", [](const script_summary& s, int m) {
          for (int v : s.values) EXPECT_TRUE(v == INT_MIN || v == INT_MAX) << v;
          for (const std::string& w : s.words) {
@@ -363,6 +385,9 @@ TEST(CircleGen, Shapes) {
          EXPECT_TRUE(r >= 499000 && r <= 500000) << r;
          EXPECT_LE(std::hypot(x, y), 1000);
        }},
+      {"axis", [](long double x, long double y, long double) {
+         EXPECT_TRUE(x == 0 || y == 0) << x << " " << y;
+       }},
       {"near_edge", [](long double x, long double y, long double r) {
          const long double gap = r - std::hypot(x, y);
          EXPECT_TRUE(gap >= 0.01 - 1e-5 && gap <= 1 + 1e-5) << gap;
@@ -393,6 +418,8 @@ TEST(Generators, BadOptionsAreTheFailVerdict) {
       {"sequence_gen", {"-n", "5", "-shape", "equal", "-max", "-1"},
        "FAIL max must not be negative, but -1 given\n"},
       {"sequence_gen", {"-n", "5"}, "FAIL Opts: unknown key 'shape'\n"},
+      {"sequence_gen", {"-n", "5", "-shape", "increasing", "-max", "3"},
+       "FAIL n distinct values need max at least n - 1, but 3 given\n"},
       {"tree_gen", {"-n", "5", "-shape", "cycle", "-colours", "2"}, "FAIL unknown shape 'cycle'\n"},
       {"tree_gen", {"-n", "-3", "-shape", "path", "-colours", "2"},
        "FAIL n must be in 1..1000000, but -3 given\n"},

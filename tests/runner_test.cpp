@@ -2,17 +2,22 @@
 // task folders named after the registered tasks, whose checks they use):
 // the real programs pass; every verdict comes out on purpose from a faulty
 // stand-in program (tests/standins/), and the manifest's expectations are
-// enforced both ways, for accepted programs and wrong solutions; stress
-// finds, shrinks and saves a failing input, and shrinks only to inputs on
-// which the reference passes and the program fails the same way; export
+// enforced both ways, for accepted programs and wrong solutions; bounds and
+// input classes must be reached or explained, and a planted fault that only
+// one class shows passes a test set without that class; stress finds,
+// shrinks and saves a failing input, shrinks only to inputs on which the
+// reference passes and the program fails the same way, and the real stress
+// lines draw every class; export
 // writes the tests and the models' answers; non-deterministic generators
 // and broken manifests stop the run. Also the line diff of the checks as a
 // unit.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -49,6 +54,23 @@ std::vector<std::string> table_row(const std::string& out, const std::string& ta
   return {};
 }
 
+// Whether the test that `generator` writes is in each of the task's classes
+// (runner::task_classes): none for a test the generator or the format refuses.
+std::vector<bool> test_classes(const runner::task_manifest& m, const runner::check& c,
+                               const std::vector<std::string>& generator) {
+  std::vector<bool> in(runner::task_classes(c, m.format).size(), false);
+  if (!fs::exists(program_path(generator[0]))) return in;
+  const run_result made = run_program(program_path(generator[0]), {generator.begin() + 1, generator.end()});
+  if (made.exit_code != 0) return in;
+  try {
+    in = runner::measure_test(m.format, made.out).in_class;
+  } catch (const std::exception&) {
+    return in;
+  }
+  for (const runner::task_class& own : c.own_classes()) in.push_back(own.holds(made.out));
+  return in;
+}
+
 class Runner : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,11 +82,13 @@ class Runner : public ::testing::Test {
 
   // A task's manifest. The tiny test sets here choose no time limit, so the
   // manifest gets a reason for that unless it has timing lines; they reach
-  // few bounds, so unless `bounds` is false it gets a reason for each of
-  // its format's bounds.
+  // few bounds and cover few classes, so unless `bounds` is false it gets a
+  // reason for each of its format's bounds and for each class that none of
+  // its tests is in.
   void manifest(const std::string& name, const std::string& text, bool bounds = true) {
     fs::create_directories(tasks_ / name);
-    std::ofstream out(tasks_ / name / "task.txt");
+    const fs::path path = tasks_ / name / "task.txt";
+    std::ofstream out(path);
     out << text;
     if (window_reason_ && text.find("timing ") == std::string::npos &&
         text.find("no_time_window") == std::string::npos) {
@@ -76,6 +100,34 @@ class Runner : public ::testing::Test {
     if (!runner::known_format(format)) return;
     out << "\n";
     for (const formats::quantity& q : runner::format_quantities(format)) out << "bound " << q.name << " a tiny set\n";
+    out.flush();
+    for (const std::string& c : classes_without_test(path)) out << "class " << c << " a tiny set\n";
+  }
+
+  // The classes of the task at `path` that none of its tests is in, each test
+  // made and measured as the runner does; none when the manifest or its
+  // task is one the runner refuses (those tests are about the refusal).
+  static std::vector<std::string> classes_without_test(const fs::path& path) {
+    std::unique_ptr<runner::check> check;
+    runner::task_manifest m;
+    try {
+      m = runner::read_manifest(path);
+      check = runner::make_check(m, fs::path(program_path("runner")).parent_path());
+    } catch (const std::exception&) {
+      return {};
+    }
+    const std::vector<formats::input_class> classes = runner::task_classes(*check, m.format);
+    std::vector<bool> covered(classes.size(), false);
+    for (const runner::test_line& t : m.tests) {
+      for (std::size_t k = 0; k < classes.size(); ++k) {
+        covered[k] = covered[k] || test_classes(m, *check, t.command).at(k);
+      }
+    }
+    std::vector<std::string> missing;
+    for (std::size_t k = 0; k < classes.size(); ++k) {
+      if (!covered[k]) missing.push_back(classes[k].name);
+    }
+    return missing;
   }
 
   run_result runner(std::vector<std::string> args) {
@@ -579,7 +631,9 @@ TEST_F(Runner, StressWithoutADisagreementEndsWhenTheTimeIsUp) {
   run_result r = runner({"--stress", "mex_scan", "mex_scan", "--seconds", "1", "--seed", "40"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("random tests (seeds 40 to "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(") in 1 s, mex_scan passed"), std::string::npos) << r.out;
+  // Every class that the manifest does not excuse was drawn: the tests of
+  // values of zero or more are the only ones it leaves unexcused.
+  EXPECT_NE(r.out.find(") in 1 s, mex_scan passed; every class drawn\n"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(report_ / "stress-mex_scan.txt"));
   r = runner({"--stress", "mex_scan", "mex_scn", "--seconds", "1"});
   EXPECT_EQ(r.exit_code, 2);
@@ -625,7 +679,11 @@ TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
   fs::create_symlink(program_path("mex_scan_validator"), bin / "mex_scan_validator");
   std::ofstream(bin / "pid_gen") << "#!/bin/sh\necho 1\necho $$\n";
   fs::permissions(bin / "pid_gen", fs::perms::owner_all);
-  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest pid_gen 1\n");
+  // pid_gen is not in the build's bin folder: its test ("1", a number) is
+  // the only class it covers.
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest pid_gen 1\nbound n one\nbound value one\n"
+                       "class negative one\nclass both_signs one\nclass equal one\nclass increasing one\n"
+                       "class decreasing one\nclass repeated one\nclass distinct one\n", false);
   run_result r = runner({"--bin", bin.string()});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   r = runner({"--bin", bin.string(), "--check-deterministic"});
@@ -661,7 +719,9 @@ TEST_F(Runner, ReRunsTakeTestsAndAnswersFromTheCache) {
   EXPECT_NE(r.out.find("mex_scan/01 mex_scan: WA, expected OK: line 1: expected \"999\""), std::string::npos)
       << r.out;
 
-  const std::string other = "1\n7\n";
+  // Another test of the same classes as the generated one (values of zero
+  // or more, one repeated), so that the manifest's reasons still hold.
+  const std::string other = "3\n7 1 7\n";
   std::ofstream(cached_test) << other;
   r = runner({"--export", exported.string()});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
@@ -816,6 +876,10 @@ TEST_F(Runner, BoundsMustBeReachedOrExplained) {
       << report;
 
   manifest("mex_scan", std::string(kMexHeader) + tests + "bound n the tiny set stops at 40\n", false);
+  {
+    std::ofstream out(tasks_ / "mex_scan" / "task.txt", std::ios::app);
+    for (const std::string& c : classes_without_test(tasks_ / "mex_scan" / "task.txt")) out << "class " << c << " tiny\n";
+  }
   r = runner({"mex_scan"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   report = slurp_file(report_ / "mex_scan.md");
@@ -843,6 +907,164 @@ TEST_F(Runner, BoundsMustBeReachedOrExplained) {
   EXPECT_NE(r.out.find("bitonic_count: the bound of n (1..10000) is broken: test 01 holds 10001"),
             std::string::npos)
       << r.out;
+}
+
+// A class that no test is in fails the task unless the manifest says why;
+// the table gives each class and its first test, the task's own classes
+// after the format's, and the manifest's reason; a reason for a class with
+// a test, or for a class the task lacks, fails too.
+TEST_F(Runner, ClassesMustBeCoveredOrExplained) {
+  const std::string tests = "program mex_scan\ntest sequence_gen -n 1 -shape random -max 0 1\n"
+                            "test sequence_gen -n 40 -shape extreme 2\nbound n the tiny set stops at 40\n";
+  manifest("mex_scan", std::string(kMexHeader) + tests, false);
+  run_result r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan: the class negative (every value negative) has no test; add one, or say "
+                       "why in the manifest: class negative REASON"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("the class non_negative"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("mex_scan: classes negative, equal, increasing, decreasing, distinct NOT COVERED; "
+                       "the other 3 covered"),
+            std::string::npos)
+      << r.out;
+  std::string report = slurp_file(report_ / "mex_scan.md");
+  for (const char* row : {"| non_negative | every value zero or more | 01 |  |",
+                          "| both_signs | negative values and values of zero or more | 02 |  |",
+                          "| repeated | a value that occurs twice or more | 02 |  |",
+                          "| negative | every value negative | none |  |"}) {
+    EXPECT_NE(report.find(row), std::string::npos) << row << "\n" << report;
+  }
+
+  const std::string reasons = "class negative the tiny set\nclass equal no\nclass increasing no\n"
+                              "class decreasing no\nclass distinct no\n";
+  manifest("mex_scan", std::string(kMexHeader) + tests + reasons, false);
+  r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan: classes negative, equal, increasing, decreasing, distinct not covered, as "
+                       "the manifest explains; the other 3 covered"),
+            std::string::npos)
+      << r.out;
+  report = slurp_file(report_ / "mex_scan.md");
+  EXPECT_NE(report.find("| negative | every value negative | none | the tiny set |"), std::string::npos) << report;
+  // Stress names the classes it drew none of, the excused ones aside: the
+  // small shape has no negative value, so never both signs.
+  manifest("mex_scan", std::string(kMexHeader) + tests + reasons + "stress sequence_gen -n 9 -shape small\n", false);
+  r = runner({"--stress", "mex_scan", "--seconds", "1"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan passed; classes not drawn: both_signs"), std::string::npos) << r.out;
+
+  manifest("mex_scan", std::string(kMexHeader) + tests + reasons + "class repeated stale\nclass star none\n", false);
+  r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan: the class repeated (a value that occurs twice or more) has test 02, but the "
+                       "manifest says why not: stale"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("mex_scan: the manifest gives a reason for the class star, which the task does not "
+                       "have (its classes: negative, non_negative, both_signs, equal, increasing, decreasing, "
+                       "repeated, distinct)"),
+            std::string::npos)
+      << r.out;
+
+  // root_report's own class, after the format's: the root at vertex n.
+  manifest("root_report", "time_limit 2\nmemory_limit 256\nformat children_list\nprogram root_report\n"
+                          "test pathtree_maker -n 1 1\ntest children_gen -n 3 -shape random -root n 1\n");
+  r = runner({"root_report"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("root_report: classes "), std::string::npos) << r.out;
+  report = slurp_file(report_ / "root_report.md");
+  EXPECT_NE(report.find("| root_other | the root at a vertex other than 1 | 02 |  |\n"
+                        "| root_n | two vertices or more, the root at vertex n | 02 |  |\n"),
+            std::string::npos)
+      << report;
+}
+
+// A fault of the one-sign kind, planted in a copy of mex_scan (the largest
+// value taken as at least 0: tests/CMakeLists.txt), passes the real
+// manifest's small tests that have a value of zero or more, while the runner
+// reports that no test has every value negative; with the manifest's tests
+// of that class the copy is caught, and nothing is left to explain.
+TEST_F(Runner, PlantedOneSignFaultPassesUntilItsClassHasATest) {
+  const runner::task_manifest real = runner::read_manifest(fs::path(TASKS_DIR) / "mex_scan" / "task.txt");
+  const std::unique_ptr<runner::check> check =
+      runner::make_check(real, fs::path(program_path("runner")).parent_path());
+  const std::vector<formats::input_class> classes = runner::task_classes(*check, real.format);
+  std::size_t negative = 0;
+  while (negative < classes.size() && std::string(classes[negative].name) != "negative") ++negative;
+  ASSERT_LT(negative, classes.size());
+  // The small tests (at most 1000 values) without the extreme ones, so that
+  // the value bound stays unreached.
+  std::string without, with;
+  int first_negative = 0;
+  for (const runner::test_line& t : real.tests) {
+    const std::string line = runner::join_words(t.command);
+    if (line.find("extreme") != std::string::npos) continue;
+    const std::size_t n = line.find("-n ");
+    if (n == std::string::npos || std::stol(line.substr(n + 3)) > 1000) continue;
+    with += "test " + line + "\n";
+    if (test_classes(real, *check, t.command).at(negative)) {
+      if (first_negative == 0) first_negative = static_cast<int>(std::count(with.begin(), with.end(), '\n'));
+    } else {
+      without += "test " + line + "\n";
+    }
+  }
+  ASSERT_NE(first_negative, 0) << "the manifest has no small test with every value negative";
+  const std::string header = std::string(kRoomyMexHeader) +
+                             "program mex_scan\nwrong WA planted_mex_scan_from_zero\n"
+                             "bound n the small tests only\nbound value the small tests only\n";
+  // Every other class the tests leave out is explained, so the failures
+  // are the missing class and the fault it lets through.
+  auto write = [&](const std::string& tests, bool explain_negative) {
+    manifest("mex_scan", header + tests, false);
+    std::ofstream out(tasks_ / "mex_scan" / "task.txt", std::ios::app);
+    for (const std::string& c : classes_without_test(tasks_ / "mex_scan" / "task.txt")) {
+      if (c != "negative" || explain_negative) out << "class " << c << " the small tests only\n";
+    }
+  };
+  write(without, false);
+  run_result r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan: the class negative (every value negative) has no test"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("mex_scan planted_mex_scan_from_zero: a wrong solution that must get WA got it on none"),
+            std::string::npos)
+      << r.out;
+
+  write(with, false);
+  r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  char number[8];
+  std::snprintf(number, sizeof number, "%02d", first_negative);
+  const std::vector<std::string> row = table_row(r.out, "mex_scan", "planted_mex_scan_from_zero");
+  ASSERT_FALSE(row.empty()) << r.out;
+  EXPECT_EQ(row.back(), "mex_scan/" + std::string(number)) << r.out;  // "first killed by mex_scan/NN"
+  EXPECT_EQ(r.out.find("class negative"), std::string::npos) << r.out;
+}
+
+// Stress draws from every class: the first rounds of each real task's
+// stress lines, with the seeds stress gives them (1, 2, ... in line order),
+// hold a test of every class of the task but those its manifest excuses.
+TEST(RunnerStressClasses, RealStressLinesDrawEveryClass) {
+  const fs::path bin = fs::path(program_path("runner")).parent_path();
+  for (const auto& e : fs::directory_iterator(TASKS_DIR)) {
+    if (!fs::exists(e.path() / "task.txt")) continue;
+    const runner::task_manifest m = runner::read_manifest(e.path() / "task.txt");
+    const std::unique_ptr<runner::check> check = runner::make_check(m, bin);
+    const std::vector<formats::input_class> classes = runner::task_classes(*check, m.format);
+    std::vector<bool> drawn(classes.size(), false);
+    const std::size_t count = 8 * m.stress.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      std::vector<std::string> generator = m.stress[k % m.stress.size()];
+      generator.push_back(std::to_string(k + 1));
+      const std::vector<bool> in = test_classes(m, *check, generator);
+      for (std::size_t c = 0; c < classes.size(); ++c) drawn[c] = drawn[c] || in.at(c);
+    }
+    for (std::size_t c = 0; c < classes.size(); ++c) {
+      EXPECT_TRUE(drawn[c] || m.class_reasons.count(classes[c].name) != 0)
+          << m.name << ": the first " << count << " stress tests draw no test of the class " << classes[c].name;
+    }
+  }
 }
 
 TEST(RunnerChecks, FirstDifference) {

@@ -99,6 +99,40 @@ int root(const test& t) {
   return 0;  // unreachable for a tree
 }
 
+std::vector<bool> classify(const test& t) {
+  const int n = static_cast<int>(t.children.size());
+  const int r = root(t);
+  bool path = n >= 3, caterpillar = true;
+  for (const std::vector<int>& list : t.children) {
+    path = path && list.size() <= 1;
+    int inner = 0;  // children that have children
+    for (int c : list) inner += t.children[c - 1].empty() ? 0 : 1;
+    caterpillar = caterpillar && inner <= 1;
+  }
+  const bool star = n >= 3 && static_cast<int>(t.children[r - 1].size()) == n - 1;
+  // The shape of a complete binary tree of height h, the children in any
+  // order: levels 0..h-2 full, at most one vertex of level h-1 with one
+  // child. Levels from a breadth-first pass.
+  std::vector<int> order = {r}, depth(n + 1, 0);
+  order.reserve(n);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    for (int c : t.children[order[k] - 1]) {
+      depth[c] = depth[order[k]] + 1;
+      order.push_back(c);
+    }
+  }
+  const int height = depth[order.back()];
+  bool binary = n >= 3;
+  int one_child = 0;
+  for (int v : order) {
+    const std::size_t k = t.children[v - 1].size();
+    if (depth[v] + 1 < height) binary = binary && k == 2;
+    if (depth[v] + 1 == height) binary = binary && k <= 2, one_child += k == 1;
+  }
+  binary = binary && one_child <= 1;
+  return {path, star, n >= 4 && caterpillar && !path && !star, binary, n >= 2 && r == 1, r != 1};
+}
+
 std::vector<test> shrink(const test& t) {
   const int n = static_cast<int>(t.children.size());
   std::vector<test> candidates;

@@ -4,7 +4,7 @@
 // and the parent links have no cycle. Written as "n\n" and one line
 // "k c1 .. ck" per vertex ("0" for a leaf), every line ending in '\n'.
 //
-// Time and memory O(n) for parse, write and root; shrink returns at most 64
+// Time and memory O(n) for parse, write, root and classify; shrink returns at most 64
 // candidates of O(n) each. Tested by tests/formats_test.cpp and, on
 // pathtree_maker's output, tests/generators_test.cpp.
 #pragma once
@@ -28,6 +28,20 @@ inline constexpr formats::quantity quantities[] = {
     {"children", 0, max_n - 1},
 };
 
+// The kinds of input, in classify's order, as shapes of the rooted tree.
+// The shapes ask for three vertices at least (two are a path and a star at
+// once), the roots for two.
+inline constexpr formats::input_class classes[] = {
+    {"path", "three vertices or more, each with at most one child"},
+    {"star", "three vertices or more, all but the root children of the root"},
+    {"caterpillar", "four vertices or more, neither a path nor a star, each vertex with at most one "
+                    "child that has children"},
+    {"binary", "three vertices or more, a complete binary tree: two children each on every level "
+               "but the last two, at most one with one child on the last but one"},
+    {"root_1", "two vertices or more, the root at vertex 1"},
+    {"root_other", "the root at a vertex other than 1"},
+};
+
 struct test {
   std::vector<std::vector<int>> children;  // children[v - 1]: 1-based children of v
   bool operator==(const test& o) const { return children == o.children; }
@@ -47,6 +61,9 @@ std::vector<formats::extent> measure(const test& t);
 
 // The 1-based root: the vertex that no record lists.
 int root(const test& t);
+
+// Which of the classes `t` belongs to. O(n).
+std::vector<bool> classify(const test& t);
 
 // Strictly smaller valid variants: the tree without one leaf (at each of up
 // to 64 leaves; the root counts as a leaf when it has one child), the

@@ -102,6 +102,12 @@ std::vector<formats::extent> measure(const test& t) {
   return e;
 }
 
+std::vector<bool> classify(const test& t) {
+  return {t.x == 0 || t.y == 0,         t.x > 0 && t.y > 0,   t.x < 0 && t.y > 0,
+          t.x < 0 && t.y < 0,           t.x > 0 && t.y < 0,   t.r <= reach / 1000 * unit,
+          t.r >= reach / 5 * 2 * unit};
+}
+
 std::vector<test> shrink(const test&) { return {}; }
 
 }  // namespace circle

@@ -29,6 +29,18 @@ inline constexpr formats::quantity quantities[] = {
     {"reach", 1, reach * unit - 1, decimals},
 };
 
+// The kinds of input, in classify's order: where the centre lies, and the
+// radius against the reach.
+inline constexpr formats::input_class classes[] = {
+    {"axis", "the centre on an axis (x = 0 or y = 0)"},
+    {"quadrant_1", "the centre at x > 0, y > 0"},
+    {"quadrant_2", "the centre at x < 0, y > 0"},
+    {"quadrant_3", "the centre at x < 0, y < 0"},
+    {"quadrant_4", "the centre at x > 0, y < 0"},
+    {"small", "r at most a thousandth of the reach (1000)"},
+    {"large", "r at least two fifths of the reach (400000)"},
+};
+
 struct test {
   long long x = 0, y = 0, r = 0;  // in millionths
   bool operator==(const test& o) const { return x == o.x && y == o.y && r == o.r; }
@@ -49,6 +61,9 @@ std::string write(const test& t);
 
 // The least and greatest of each quantity in `t`.
 std::vector<formats::extent> measure(const test& t);
+
+// Which of the classes `t` belongs to.
+std::vector<bool> classify(const test& t);
 
 // No smaller variants: a circle has no size to shrink; always empty.
 std::vector<test> shrink(const test& t);

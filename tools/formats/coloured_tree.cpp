@@ -1,6 +1,7 @@
 // The coloured tree format; see coloured_tree.h.
 #include "coloured_tree.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "format_support.h"
@@ -86,6 +87,68 @@ std::vector<formats::extent> measure(const test& t) {
   e[0].add(static_cast<long long>(t.colours.size()));
   for (int c : t.colours) e[1].add(c);
   return e;
+}
+
+std::vector<bool> classify(const test& t) {
+  const int n = static_cast<int>(t.colours.size());
+  const std::vector<int>& colour = t.colours;
+  // Neighbours in compressed rows, 0-based.
+  std::vector<int> start(n + 1, 0), next(2 * (n - 1));
+  for (const auto& [a, b] : t.edges) ++start[a], ++start[b];  // start[v + 1]: v's degree
+  for (int v = 0; v < n; ++v) start[v + 1] += start[v];
+  std::vector<int> fill(start.begin(), start.end() - 1);
+  for (const auto& [a, b] : t.edges) next[fill[a - 1]++] = b - 1, next[fill[b - 1]++] = a - 1;
+  int max_degree = 0;
+  for (int v = 0; v < n; ++v) max_degree = std::max(max_degree, start[v + 1] - start[v]);
+  std::vector<int> sorted = colour;
+  std::sort(sorted.begin(), sorted.end());
+  const int colours = static_cast<int>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+  bool alternating = n >= 3 && colours == 2;
+  for (const auto& [a, b] : t.edges) alternating = alternating && colour[a - 1] != colour[b - 1];
+  // Breadth-first from vertex 1: a vertex is in its parent's region when
+  // the colours agree, else it tops a child region of the parent's region,
+  // ordered by its own number.
+  std::vector<int> region(n, -1), parent(n, -1), order = {0};
+  std::vector<std::pair<int, int>> children;  // (parent region, child vertex)
+  region[0] = 0;
+  int regions = 1;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const int u = order[k];
+    for (int i = start[u]; i < start[u + 1]; ++i) {
+      const int w = next[i];
+      if (w == parent[u]) continue;
+      parent[w] = u;
+      order.push_back(w);
+      if (colour[w] == colour[u]) {
+        region[w] = region[u];
+      } else {
+        region[w] = regions++;
+        children.push_back({region[u], w});
+      }
+    }
+  }
+  std::sort(children.begin(), children.end());
+  bool long_run = false, split_runs = false;
+  for (std::size_t i = 0; i < children.size();) {
+    std::size_t end = i;
+    while (end < children.size() && children[end].first == children[i].first) ++end;
+    std::vector<int> run_colours;  // one per run, in order
+    int length = 0;
+    for (std::size_t j = i; j < end; ++j) {
+      const int c = colour[children[j].second];
+      if (j > i && c == run_colours.back()) {
+        long_run = long_run || ++length >= 3;
+      } else {
+        run_colours.push_back(c);
+        length = 1;
+      }
+    }
+    std::sort(run_colours.begin(), run_colours.end());
+    split_runs = split_runs || std::adjacent_find(run_colours.begin(), run_colours.end()) != run_colours.end();
+    i = end;
+  }
+  return {n >= 2 && colours == 1, n >= 2 && colours == n, alternating, n >= 3 && max_degree <= 2,
+          n >= 4 && max_degree == n - 1, long_run, split_runs};
 }
 
 std::vector<test> shrink(const test& t) {

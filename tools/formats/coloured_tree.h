@@ -3,7 +3,8 @@
 // 1..n. Written as "n\n", the colours on one line separated by single
 // spaces, then one line "a b" per edge; every line ends in '\n'.
 //
-// Time and memory O(n) for parse (a union-find over the edges) and write;
+// Time and memory O(n) for parse (a union-find over the edges) and write,
+// O(n log n) for classify;
 // shrink returns at most 65 candidates of O(n) each. Tested by
 // tests/formats_test.cpp and, on generated tests, tests/generators_test.cpp.
 #pragma once
@@ -27,6 +28,20 @@ inline constexpr formats::quantity quantities[] = {
     {"colour", -2147483647LL - 1, 2147483647},
 };
 
+// The kinds of input, in classify's order. Regions, their children and
+// runs are as region_split has them: the tree of regions rooted at the
+// region of vertex 1, a region's children ordered by the number of the
+// child's vertex on the joining edge.
+inline constexpr formats::input_class classes[] = {
+    {"one_colour", "two vertices or more, all of one colour"},
+    {"own_colour", "two vertices or more, each of its own colour"},
+    {"alternating", "three vertices or more, two colours, every edge joining both"},
+    {"path", "three vertices or more, none with more than two neighbours"},
+    {"star", "four vertices or more, one the neighbour of all others"},
+    {"long_run", "a run of three children or more of one region"},
+    {"split_runs", "two runs of one colour among the children of one region"},
+};
+
 struct test {
   std::vector<int> colours;                // colours[v - 1]: colour of vertex v
   std::vector<std::pair<int, int>> edges;  // 1-based ends, in text order
@@ -43,6 +58,10 @@ std::string write(const test& t);
 
 // The least and greatest of each quantity in `t`.
 std::vector<formats::extent> measure(const test& t);
+
+// Which of the classes `t` belongs to. O(n log n): it sorts each region's
+// children.
+std::vector<bool> classify(const test& t);
 
 // Strictly smaller valid variants: the first half of the vertices in
 // breadth-first order from vertex 1 (a connected part), then the tree

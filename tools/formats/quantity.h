@@ -1,12 +1,18 @@
-// The bounded quantities of a format: what its validator bounds (n, the
-// range of each kind of value, the number of commands, the circle's reach),
-// named once beside the format's constants, so that the validator, the
-// generators, the runner's bounds table and the statements take the same
-// numbers. Each format header lists its `quantities` and gives `measure`,
-// the least and greatest of each in one test, in the same order.
+// The bounded quantities and the input classes of a format. Quantities:
+// what its validator bounds (n, the range of each kind of value, the number
+// of commands, the circle's reach), named once beside the format's
+// constants, so that the validator, the generators, the runner's bounds
+// table and the statements take the same numbers. Classes: the kinds of
+// input a test set must show beside its bounds (every value negative, a
+// star, a cut of an empty queue), each with valid members. Each format
+// header lists its `quantities` and `classes` and gives `measure`, the
+// least and greatest of each quantity in one test, and `classify`, the
+// classes the test belongs to, both in the order of their lists and both
+// on the one parsed test.
 //
-// O(1); measure is linear in the test. Tested by tests/formats_test.cpp and
-// through the runner's bounds table by tests/runner_test.cpp.
+// O(1); measure and classify are linear in the test (classify O(n log n)
+// where it sorts). Tested by tests/formats_test.cpp and through the
+// runner's bounds and classes tables by tests/runner_test.cpp.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +24,12 @@ struct quantity {
   const char* name;  // as manifests and statements name it: "n", "value"
   long long lo, hi;  // both included, in the format's units
   int decimals = 0;  // the unit is 10^-decimals (the circle's millionths)
+};
+
+// A kind of input: a test may belong to several or to none.
+struct input_class {
+  const char* name;  // as manifests name it: "negative", "star"
+  const char* what;  // for the report: "every value negative"
 };
 
 // The least and greatest of one quantity over what was seen; `any` false

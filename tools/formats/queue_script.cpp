@@ -197,6 +197,27 @@ std::vector<formats::extent> measure(const test& t) {
   return e;
 }
 
+std::vector<bool> classify(const test& t) {
+  std::vector<bool> in(std::size(classes), false);
+  row r(static_cast<int>(t.initial.size()));
+  for (const command& c : t.commands) {
+    in[static_cast<int>(c.kind)] = true;  // push, pop, cut, join lead the list
+    const int queues = r.queues();
+    if (c.kind == op::cut) {
+      const int length = r.size(std::min(c.a, queues) - 1);
+      in[4] = in[4] || (length > 0 && c.b <= 0);
+      in[5] = in[5] || (length > 0 && c.b >= length);
+      in[6] = in[6] || length == 0;
+      in[7] = in[7] || c.a > queues;
+    }
+    in[8] = in[8] || (c.kind == op::push && queues == 0);
+    in[9] = in[9] || (c.kind == op::join && queues == 0);
+    in[10] = in[10] || (c.kind == op::join && queues >= 3);
+    r.apply(c);
+  }
+  return in;
+}
+
 std::vector<test> shrink(const test& t) {
   std::vector<test> candidates;
   const int m = static_cast<int>(t.commands.size());

@@ -49,6 +49,22 @@ struct command {
   }
 };
 
+// The kinds of input, in classify's order: each holds the scripts with at
+// least one such command, as the row stands when it runs.
+inline constexpr formats::input_class classes[] = {
+    {"push", "a push"},
+    {"pop", "a pop"},
+    {"cut", "a cut"},
+    {"join", "a join"},
+    {"cut_front", "a cut at the front of a queue that holds values (b at most 0: the first piece empty)"},
+    {"cut_back", "a cut at the back of a queue that holds values (b at least its length: the rest empty)"},
+    {"cut_empty", "a cut of an empty queue"},
+    {"cut_past_row", "a cut with a beyond the number of queues (the last is cut)"},
+    {"push_empty_row", "a push on a row that holds no queue"},
+    {"join_empty_row", "a join on a row that holds no queue"},
+    {"join_many", "a join of three queues or more"},
+};
+
 struct test {
   std::vector<int> initial;
   std::vector<command> commands;
@@ -90,6 +106,10 @@ std::string write(const test& t);
 
 // The least and greatest of each quantity in `t`.
 std::vector<formats::extent> measure(const test& t);
+
+// Which of the classes `t`, a valid script, belongs to: the script
+// replayed on a row. Time as parse's.
+std::vector<bool> classify(const test& t);
 
 // Strictly shorter valid variants (by n + m): the first half of the
 // commands, then the script without one command, then without one initial

@@ -1,6 +1,8 @@
 // The sequence format; see sequence.h.
 #include "sequence.h"
 
+#include <algorithm>
+
 #include "format_support.h"
 
 namespace sequence {
@@ -34,6 +36,25 @@ std::vector<formats::extent> measure(const test& t) {
   e[0].add(static_cast<long long>(t.values.size()));
   for (int v : t.values) e[1].add(v);
   return e;
+}
+
+std::vector<bool> classify(const test& t) {
+  const std::vector<int>& a = t.values;
+  const bool several = a.size() >= 2;
+  bool negative = false, non_negative = false, equal = true, increasing = true, decreasing = true;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    (a[i] < 0 ? negative : non_negative) = true;
+    if (i == 0) continue;
+    equal = equal && a[i] == a[i - 1];
+    increasing = increasing && a[i] > a[i - 1];
+    decreasing = decreasing && a[i] < a[i - 1];
+  }
+  std::vector<int> sorted = a;
+  std::sort(sorted.begin(), sorted.end());
+  const bool repeated = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+  return {negative && !non_negative, non_negative && !negative, negative && non_negative,
+          several && equal,          several && increasing,     several && decreasing,
+          repeated,                  several && !repeated};
 }
 
 std::vector<test> shrink(const test& t) {

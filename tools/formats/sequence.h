@@ -2,7 +2,7 @@
 // signed 32-bit values. Written as "n\n" and the values separated by single
 // spaces on one line ending in '\n'.
 //
-// Time and memory O(n) for parse and write; shrink returns at most 66
+// Time and memory O(n) for parse and write, O(n log n) for classify; shrink returns at most 66
 // candidates of O(n) each. Tested by tests/formats_test.cpp and, on generated
 // tests, tests/generators_test.cpp.
 #pragma once
@@ -25,6 +25,20 @@ inline constexpr formats::quantity quantities[] = {
     {"value", -2147483647LL - 1, 2147483647},
 };
 
+// The kinds of input, in classify's order. The order and the equality
+// classes ask for two values at least, so that one value alone, which is
+// all of them at once, covers none of them.
+inline constexpr formats::input_class classes[] = {
+    {"negative", "every value negative"},
+    {"non_negative", "every value zero or more"},
+    {"both_signs", "negative values and values of zero or more"},
+    {"equal", "two values or more, all equal"},
+    {"increasing", "two values or more, strictly increasing"},
+    {"decreasing", "two values or more, strictly decreasing"},
+    {"repeated", "a value that occurs twice or more"},
+    {"distinct", "two values or more, all distinct"},
+};
+
 struct test {
   std::vector<int> values;
   bool operator==(const test& o) const { return values == o.values; }
@@ -39,6 +53,9 @@ std::string write(const test& t);
 
 // The least and greatest of each quantity in `t`.
 std::vector<formats::extent> measure(const test& t);
+
+// Which of the classes `t` belongs to. O(n log n): it sorts a copy.
+std::vector<bool> classify(const test& t);
 
 // Strictly shorter valid variants: the first half, the second half, then
 // the sequence without one value (at each of up to 64 positions).

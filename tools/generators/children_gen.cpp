@@ -14,6 +14,7 @@
 //                at most 4 levels below the root
 //   caterpillar  a path of the first (n + 1) / 2 vertices, each other vertex
 //                below a uniform one of them
+//   binary       below (v - 1) / 2: the complete binary tree
 // Then the vertex numbers are shuffled, and R places the root's number:
 //   any          where the shuffle put it (uniform in 1..n)
 //   1, n         at 1 or at n (the vertex that had that number takes the
@@ -50,6 +51,7 @@ std::vector<int> build(int n, const std::string& shape) {
     else if (shape == "deep") {
       parent[v] = v < path || rnd.next(0, 1) == 0 ? v - 1 : rnd.next(0, path - 1);
     } else if (shape == "bushy") parent[v] = rnd.next(0, (v - 1) / width);
+    else if (shape == "binary") parent[v] = (v - 1) / 2;
     else parent[v] = v < spine ? v - 1 : rnd.next(0, spine - 1);  // caterpillar
   }
   return parent;
@@ -62,7 +64,7 @@ int main(int argc, char* argv[]) {
   const int n = bounded_opt("n", children_list::min_n, children_list::max_n);
   const std::string shape = opt<std::string>("shape");
   if (shape != "random" && shape != "star" && shape != "deep" && shape != "bushy" &&
-      shape != "caterpillar") {
+      shape != "caterpillar" && shape != "binary") {
     quit_fail("unknown shape '" + shape + "'");
   }
   const std::string root = opt<std::string>("root");

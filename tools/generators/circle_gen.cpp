@@ -13,6 +13,8 @@
 //   large      r in 499000..500000, centre within 1000
 //   near_edge  r in 1..500000, the origin 0.01..min(1, r / 10) inside the
 //              boundary, in a uniform direction
+//   axis       r as random, the centre on one of the four half-axes, at a
+//              distance uniform in 0..0.99 * min(r, 10^6 - r)
 // An unknown shape is the fail verdict (exit 3).
 //
 // Time and memory O(1). Tested by tests/generators_test.cpp.
@@ -47,7 +49,7 @@ int main(int argc, char* argv[]) {
   registerGen(argc, argv, 1);
   const std::string shape = opt<std::string>("shape");
   if (shape != "random" && shape != "deep" && shape != "small" && shape != "large" &&
-      shape != "near_edge") {
+      shape != "near_edge" && shape != "axis") {
     quit_fail("unknown shape '" + shape + "'");
   }
 
@@ -65,6 +67,12 @@ int main(int argc, char* argv[]) {
     } else if (shape == "large") {
       t.r = uniform(kReach / 2 - 1000 * kUnit, kReach / 2);
       point_in_disc(1000 * kUnit, t.x, t.y);
+    } else if (shape == "axis") {
+      t.r = uniform(kUnit, kReach - kUnit);
+      const long long d = uniform(0, std::min(t.r, kReach - t.r) / 100 * 99);
+      const int side = static_cast<int>(uniform(0, 3));
+      t.x = side == 0 ? d : side == 1 ? -d : 0;
+      t.y = side == 2 ? d : side == 3 ? -d : 0;
     } else {  // near_edge
       t.r = uniform(kUnit, kReach / 2);
       const long long gap = uniform(kUnit / 100, std::min(kUnit, t.r / 10));

@@ -8,6 +8,8 @@
 //   push_pop    50 50  0  0   one queue throughout
 //   cut_heavy   30 10 59  1   the row grows to many queues
 //   join_heavy  35 20 20 25
+//   drain       30 45  5 20   pops empty the row often, so pushes and
+//                             joins meet a row without queues
 //   extreme     35 30 25 10   values INT_MIN and INT_MAX only, cuts with a
 //                             and b past the ends (also INT_MAX, INT_MIN),
 //                             join words that look like commands ("Push",
@@ -42,6 +44,7 @@ int main(int argc, char* argv[]) {
   else if (shape == "push_pop") weights[0] = 50, weights[1] = 50, weights[2] = 0, weights[3] = 0;
   else if (shape == "cut_heavy") weights[0] = 30, weights[1] = 10, weights[2] = 59, weights[3] = 1;
   else if (shape == "join_heavy") weights[0] = 35, weights[1] = 20, weights[2] = 20, weights[3] = 25;
+  else if (shape == "drain") weights[0] = 30, weights[1] = 45, weights[2] = 5, weights[3] = 20;
   else if (shape == "extreme") weights[0] = 35, weights[1] = 30, weights[2] = 25, weights[3] = 10;
   else quit_fail("unknown shape '" + shape + "'");
   const bool extreme = shape == "extreme";

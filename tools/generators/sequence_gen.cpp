@@ -12,14 +12,18 @@
 //   zigzag      low, high, low, ...: even positions (0-based) from 0..V/2,
 //               odd ones from V/2+1..V, so each value is below both
 //               neighbours or above both (for V >= 1)
+//   increasing  n distinct values of 0..V, ascending (V at least n - 1)
+//   decreasing  the same, descending
+//   negative    uniform in -V-1..-1
 //   permutation 0..n-1 in random order
 //   small       uniform in 0..n, the values that move a MEX
 //   extreme     three in four from INT_MIN, INT_MAX, 0, -1, the rest
 //               uniform over the 32-bit range
-// Only `extreme` writes negative values (and -1, which bitonic_enum reads
-// differently from bitonic_count). A bad option is the fail verdict (exit 3).
+// Only `extreme` and `negative` write negative values (and -1, which
+// bitonic_enum reads differently from bitonic_count). A bad option is the fail verdict (exit 3).
 //
-// Time O(n) (O(n log n) for sorted, reversed), memory O(n). Tested by
+// Time O(n) (O(n log n) for sorted, reversed, increasing, decreasing),
+// memory O(n). Tested by
 // tests/generators_test.cpp.
 #include <algorithm>
 #include <climits>
@@ -51,6 +55,17 @@ int main(int argc, char* argv[]) {
     for (int& x : a) x = rnd.next(0, v);
     if (shape == "sorted") std::sort(a.begin(), a.end());
     if (shape == "reversed") std::sort(a.begin(), a.end(), std::greater<>());
+  } else if (shape == "increasing" || shape == "decreasing") {
+    const int v = max_value();
+    if (v < n - 1) quit_fail("n distinct values need max at least n - 1, but " + std::to_string(v) + " given");
+    // n sorted draws from 0..V-n+1, the i-th raised by i: distinct, ascending.
+    for (int& x : a) x = rnd.next(0, v - (n - 1));
+    std::sort(a.begin(), a.end());
+    for (int i = 0; i < n; ++i) a[i] += i;
+    if (shape == "decreasing") std::reverse(a.begin(), a.end());
+  } else if (shape == "negative") {
+    const int v = max_value();
+    for (int& x : a) x = -1 - rnd.next(0, v);
   } else if (shape == "equal") {
     std::fill(a.begin(), a.end(), rnd.next(0, max_value()));
   } else if (shape == "zigzag") {

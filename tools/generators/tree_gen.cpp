@@ -12,7 +12,8 @@
 //   alternating  a path whose colours cycle through the palette along it
 //                (K = 2: the deepest region tree)
 //   extreme      a random tree coloured from INT_MIN, INT_MAX, 0, -1
-// Every shape but extreme reads K in 1..2147483647 and colours from the
+//   distinct     a random tree, every vertex its own colour (1..n)
+// Every shape but extreme and distinct reads K in 1..2147483647 and colours from the
 // palette 1..K (uniform, except alternating); K = 1 colours all alike.
 // Then the vertex numbers are shuffled, the edges are written in random
 // order and each edge in a random orientation. A bad option is the fail
@@ -42,7 +43,7 @@ int main(int argc, char* argv[]) {
   const int n = bounded_opt("n", coloured_tree::min_n, coloured_tree::max_n);
   const std::string shape = opt<std::string>("shape");
 
-  const bool random_tree = shape == "random" || shape == "extreme";
+  const bool random_tree = shape == "random" || shape == "extreme" || shape == "distinct";
   const bool path = shape == "path" || shape == "alternating";
   if (!random_tree && !path && shape != "star" && shape != "caterpillar" && shape != "binary") {
     quit_fail("unknown shape '" + shape + "'");
@@ -63,6 +64,8 @@ int main(int argc, char* argv[]) {
   if (shape == "extreme") {
     const int special[] = {INT_MIN, INT_MAX, 0, -1};
     for (int& c : colour) c = special[rnd.next(0, 3)];
+  } else if (shape == "distinct") {
+    for (int v = 0; v < n; ++v) colour[v] = v + 1;
   } else {
     const int k = opt<int>("colours");
     if (k < 1) quit_fail("colours must be at least 1, but " + std::to_string(k) + " given");

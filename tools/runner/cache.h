@@ -8,8 +8,9 @@
 //                  it), the task's name and the test. An answer is kept only
 //                  once the test passed the format's validator, which is in
 //                  the same binary, so a hit stands for both.
-//   reached/<key>  what the same parse measured (check.h: test_case::reached),
-//                  under the answer's key, so a hit parses nothing
+//   reached/<key>  what the same parse measured (check.h: test_case::reached
+//                  and in_class), under the answer's key, so a hit parses
+//                  nothing
 // Program runs are never cached: a verdict is always measured.
 //
 // Keys are 128-bit hashes (two independent 64-bit lanes) in hex; entries are

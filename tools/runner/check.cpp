@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "test_formats.h"
+
 namespace runner {
 
 namespace {
@@ -31,6 +33,12 @@ std::optional<std::string> check::checker() const { return std::nullopt; }
 
 proc::command check::interactor(const test_case&) const {
   throw std::logic_error("a batch task has no judge to interact with");
+}
+
+std::vector<formats::input_class> task_classes(const check& c, const std::string& format) {
+  std::vector<formats::input_class> all = format_classes(format);
+  for (const task_class& own : c.own_classes()) all.push_back(own.c);
+  return all;
 }
 
 std::string shell_line(const proc::command& cmd) {

@@ -31,6 +31,16 @@ struct test_case {
   // The least and greatest of each of the task's bounded quantities in the
   // test, in the order of check::bounds.
   std::vector<formats::extent> reached;
+  // Whether the test is in each of the task's classes, in the order of
+  // task_classes.
+  std::vector<bool> in_class;
+};
+
+// A kind of input of a task's own, beside its format's classes: its name
+// and meaning, and whether a valid test, its text, belongs to it.
+struct task_class {
+  formats::input_class c;
+  bool (*holds)(const std::string& text);
 };
 
 // "07" of "task/07": the test's number in its manifest, as exports, packages
@@ -71,6 +81,11 @@ class check {
     return format;
   }
 
+  // The task's own classes, after its format's (test_formats.h): by default
+  // none. Each reads the test anew; the format's are measured in the parse
+  // that validates it.
+  virtual std::vector<task_class> own_classes() const { return {}; }
+
   // Whether the task's runs are dialogues with a judge (interactor) rather
   // than batch runs judged by judge(). False by default.
   virtual bool interactive() const { return false; }
@@ -85,6 +100,10 @@ class check {
 // its tools in `bin`. Throws std::runtime_error for a task that no folder
 // registered, or a manifest the check cannot work with.
 std::unique_ptr<check> make_check(const task_manifest& task, const std::filesystem::path& bin);
+
+// The classes a test set of the task must cover: `format`'s, then the
+// check's own.
+std::vector<formats::input_class> task_classes(const check& c, const std::string& format);
 
 // `cmd` as one shell command line, quoted where needed.
 std::string shell_line(const proc::command& cmd);

@@ -136,10 +136,17 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       if (m.tests.empty()) r.error("'sample' must follow a test");
       if (!rest.empty()) r.error("'sample' takes no value");
       m.tests.back().sample = true;
-    } else if (key == "bound") {
-      if (rest.size() < 2) r.error("'bound' takes a quantity and the reason its tests do not reach it");
-      if (m.bound_reasons.count(rest[0]) != 0) r.error("a second reason for the bound of " + rest[0]);
-      m.bound_reasons[rest[0]] = join_words({rest.begin() + 1, rest.end()});
+    } else if (key == "bound" || key == "class") {
+      const bool bound = key == "bound";
+      if (rest.size() < 2) {
+        r.error(bound ? "'bound' takes a quantity and the reason its tests do not reach it"
+                      : "'class' takes an input class and the reason no test is in it");
+      }
+      std::map<std::string, std::string>& reasons = bound ? m.bound_reasons : m.class_reasons;
+      if (reasons.count(rest[0]) != 0) {
+        r.error((bound ? "a second reason for the bound of " : "a second reason for the class ") + rest[0]);
+      }
+      reasons[rest[0]] = join_words({rest.begin() + 1, rest.end()});
     } else if (key == "stress") {
       m.stress.push_back(command());
     } else if (key == "expect") {

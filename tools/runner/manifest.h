@@ -44,6 +44,10 @@
 //                           QUANTITY (a name of the format's, quantity.h); the
 //                           runner fails a bound left unreached without one,
 //                           and a reason for a bound reached at both ends
+//   class NAME REASON       why no test is in the input class NAME (a class of
+//                           the format's, quantity.h, or of the task's check);
+//                           the runner fails a class without a test and
+//                           without one, and a reason for a class with a test
 //
 // Two test lines with the same command are an error: they make one test twice.
 //
@@ -106,6 +110,7 @@ struct task_manifest {
   std::vector<test_line> tests;
   std::vector<std::vector<std::string>> stress;
   std::map<std::string, std::string> bound_reasons;  // quantity -> why its bound is not reached
+  std::map<std::string, std::string> class_reasons;  // input class -> why no test is in it
 };
 
 // The words of `command` joined by single spaces.

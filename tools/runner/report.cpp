@@ -190,6 +190,7 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
     failures_md(md, r.failures);
     md << "\n## Invalid inputs\n\n" << invalid_line(r.task, r.invalid) << ".\n";
     bounds_md(md, r.bounds);
+    classes_md(md, r.classes);
     invocations_md(md, r);
     md << "\n## Running time against input size\n\n";
     for (const program_row& row : task_rows) {

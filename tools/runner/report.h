@@ -47,12 +47,14 @@ struct task_result {
   task_outcome outcome;
   std::vector<std::string> failures;  // the runs that broke the manifest (expectations.h)
   std::vector<bound_row> bounds;      // the bounds table
+  std::vector<class_row> classes;     // the classes table
   invalid_check invalid;              // the validator on the invalid inputs
 };
 
 // Writes, for each result, `dir`/<task>.md (the task's rows of the table,
-// its failures, its invalid inputs, the bounds table and the invocations table) and one chart per program with
-// sized runs, `dir`/<task>.<program>.svg, replacing only that task's files
+// its failures, its invalid inputs, the bounds and classes tables and the
+// invocations table) and one chart per program with sized runs,
+// `dir`/<task>.<program>.svg, replacing only that task's files
 // of an earlier run; then `dir`/summary.md: this run's table and failures,
 // and a link to every task report in the folder, this run's or earlier.
 void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results);

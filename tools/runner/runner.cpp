@@ -304,11 +304,14 @@ void export_task(const task_manifest& m, const std::vector<test_case>& tests, co
 }
 
 // What the task's inputs must hold beside the runs: its validator rejects
-// each invalid input, and its tests reach every bound or the manifest says why.
+// each invalid input, and its tests reach every bound and cover every class
+// or the manifest says why.
 void check_inputs(const options& o, const task& t, const fs::path& work, run_slots& slots, task_result& r) {
   const task_manifest& m = t.manifest;
   r.bounds = bound_rows(m, t.c->bounds(format_quantities(m.format)), r.outcome.tests);
   for (std::string& f : bound_failures(m, r.bounds)) r.failures.push_back(std::move(f));
+  r.classes = class_rows(m, task_classes(*t.c, m.format), r.outcome.tests);
+  for (std::string& f : class_failures(m, r.classes)) r.failures.push_back(std::move(f));
   {
     const slot_guard slot(&slots, false, m.time_limit);
     r.invalid = check_invalid_inputs(m, o.bin / (m.name + "_validator"), work);
@@ -326,7 +329,7 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
   settings s = o.s;
   s.slots = &slots;
   std::vector<task_result> results;
-  for (const task& t : tasks) results.push_back({t.manifest, {}, {}, {}, {}});
+  for (const task& t : tasks) results.push_back({t.manifest, {}, {}, {}, {}, {}});
   std::vector<std::string> limit_lines(tasks.size());
   std::vector<std::exception_ptr> errors(tasks.size());
   std::atomic<bool> failed{false};
@@ -347,6 +350,8 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
       limit_lines[k] += invalid_line(m, r.invalid);
       limit_lines[k] += '\n';
       limit_lines[k] += bounds_line(m, r.bounds);
+      limit_lines[k] += '\n';
+      limit_lines[k] += classes_line(m, r.classes);
       if (o.export_dir) export_task(m, r.outcome.tests, *o.export_dir);
       fs::remove_all(work.path / m.name);
       std::lock_guard<std::mutex> lock(progress_lock);

@@ -67,6 +67,8 @@ int stress(const task_manifest& task, const check& c, const settings& s,
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(options.seconds);
   long count = 0;
+  const std::vector<formats::input_class> classes = task_classes(c, task.format);
+  std::vector<bool> drawn(classes.size(), false);
   while (std::chrono::steady_clock::now() < deadline) {
     ++count;
     std::vector<std::string> generator = task.stress[(count - 1) % task.stress.size()];
@@ -76,6 +78,9 @@ int stress(const task_manifest& task, const check& c, const settings& s,
     fs::create_directories(dir);
     const test_case t = make_test(task, c, generator, task.name + "/stress-" + std::to_string(count),
                                   dir / "input", s);
+    for (std::size_t k = 0; k < drawn.size() && k < t.in_class.size(); ++k) {
+      drawn[k] = drawn[k] || t.in_class[k];
+    }
     std::vector<run_result> results;
     for (std::size_t p = 0; p < task.programs.size(); ++p) results.push_back(run_one(task, c, t, p, s));
     progress(task.name + ": " + std::to_string(count) + " random tests");
@@ -111,7 +116,14 @@ int stress(const task_manifest& task, const check& c, const settings& s,
   for (std::size_t p = 0; p < task.programs.size(); ++p) {
     if (options.counted[p]) names += (names.empty() ? "" : ", ") + task.programs[p].label;
   }
-  out << names << " passed\n";
+  out << names << " passed; ";
+  std::string missed;
+  for (std::size_t k = 0; k < classes.size(); ++k) {
+    if (!drawn[k] && task.class_reasons.count(classes[k].name) == 0) {
+      missed += (missed.empty() ? "" : ", ") + std::string(classes[k].name);
+    }
+  }
+  out << (missed.empty() ? "every class drawn" : "classes not drawn: " + missed) << "\n";
   return 0;
 }
 

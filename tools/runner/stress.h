@@ -1,7 +1,11 @@
 // Stress testing one task: random small tests from the manifest's stress
 // lines, with seeds first_seed, first_seed + 1, ..., until a counted program fails one or the time
 // is up. A failing input is shrunk (fewer values, vertices or commands) and
-// saved with the line that reproduces the failure.
+// saved with the line that reproduces the failure. A run that finds nothing
+// says which of the task's classes its random tests drew none of (those the
+// manifest excuses aside): the stress lines are chosen so that every class
+// is drawn within the first seeds, so that shrinking starts from every kind
+// of input.
 //
 // Shrinking keeps a smaller candidate only when it is a valid test that the
 // check can answer, the reference (the first program) is accepted on it, and

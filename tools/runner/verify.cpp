@@ -219,20 +219,26 @@ run_result under_the_limit(const task_manifest& task, const run_result& longer) 
   return r;
 }
 
-// Extents as a cache entry keeps them: "least greatest\n" per quantity,
-// "-\n" for one that the test does not hold.
-std::string extents_text(const std::vector<formats::extent>& extents) {
+// What a test's parse measured, as the cache keeps it: a line "least
+// greatest" (or "-" when nothing) per quantity, then one line of a 0 or 1
+// per class.
+std::string measured_text(const test_case& t) {
   std::string text;
-  for (const formats::extent& e : extents) {
+  for (const formats::extent& e : t.reached) {
     text += e.any ? std::to_string(e.least) + " " + std::to_string(e.greatest) + "\n" : "-\n";
   }
-  return text;
+  for (bool in : t.in_class) text += in ? '1' : '0';
+  return text + "\n";
 }
 
-std::vector<formats::extent> extents_from_text(const std::string& text) {
-  std::vector<formats::extent> extents;
+void measured_from_text(const std::string& text, test_case& t) {
   std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (lines.empty()) return;  // measured_text writes the classes' line always
+  for (char bit : lines.back()) t.in_class.push_back(bit == '1');
+  lines.pop_back();
+  for (const std::string& line : lines) {
     formats::extent e;
     if (line != "-") {
       std::istringstream numbers(line);
@@ -241,9 +247,8 @@ std::vector<formats::extent> extents_from_text(const std::string& text) {
       e.add(least);
       e.add(greatest);
     }
-    extents.push_back(e);
+    t.reached.push_back(e);
   }
-  return extents;
 }
 
 // Validates the test already written to `input` and writes its answer,
@@ -263,14 +268,17 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
   const std::optional<std::string> cached_reach = cache_get(cache, "reached", key);
   if (cached && cached_reach) {
     proc::write_file(t.answer, *cached);
-    t.reached = extents_from_text(*cached_reach);
+    measured_from_text(*cached_reach, t);
     return t;
   }
   try {
-    t.reached = measure_test(task.format, text);
+    measured m = measure_test(task.format, text);
+    t.reached = std::move(m.reached);
+    t.in_class = std::move(m.in_class);
   } catch (const std::exception& e) {
     throw std::runtime_error(name + ": not a valid test: " + e.what() + "\n  regenerate: " + regenerate);
   }
+  for (const task_class& own : c.own_classes()) t.in_class.push_back(own.holds(text));
   std::string answer;
   try {
     answer = c.answer(text);
@@ -280,7 +288,7 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
   }
   proc::write_file(t.answer, answer);
   cache_put(cache, "answers", key, answer);
-  cache_put(cache, "reached", key, extents_text(t.reached));
+  cache_put(cache, "reached", key, measured_text(t));
   return t;
 }
 

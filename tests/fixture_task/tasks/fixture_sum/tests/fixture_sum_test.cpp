@@ -55,6 +55,10 @@ TEST(FixtureTask, IsVerifiedAsARealTask) {
   EXPECT_NE(r.out.find("fixture_sum: bounds value reached at both ends; n not, as the manifest explains\n"),
             std::string::npos)
       << r.out;
+  EXPECT_NE(r.out.find("fixture_sum: classes negative, equal, increasing, decreasing not covered, as the "
+                       "manifest explains; the other 4 covered\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("every run got its expected verdict"), std::string::npos) << r.out;
 }
 
