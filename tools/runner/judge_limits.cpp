@@ -71,23 +71,30 @@ std::vector<std::string> limit_failures(const task_manifest& task, const task_ou
 }
 
 std::vector<std::string> limit_warnings(const task_manifest& task, const task_outcome& outcome) {
-  std::vector<std::string> warnings;
+  std::size_t over = 0;
+  double worst = 0;
+  std::string worst_text;
   for (const timing_line& t : task.timings) {
     for (std::size_t p = 0; p < task.programs.size(); ++p) {
-      if (task.programs[p].label != t.program || !bounds_limit(task, p)) continue;
+      if (task.programs[p].label != t.program || !bounds_limit(task, p) || !(t.seconds > 0)) continue;
+      bool counted = false;
       for (std::size_t i = 0; i < outcome.runs.size(); ++i) {
         const double cpu = outcome.runs[i][p].cpu_seconds;
-        if (cpu > room * t.seconds) {
-          warnings.push_back("warning: " + t.program + " took " + seconds_text(cpu) + " on " +
-                             outcome.tests[i].name + ", more than " + number_text(room) +
-                             " x its recorded " + seconds_text(t.seconds) +
-                             "; if the machine was not busy, run `runner --time-limits " + task.name + "`");
-          break;
+        if (!(cpu > room * t.seconds)) continue;
+        over += counted ? 0 : 1;
+        counted = true;
+        if (cpu / t.seconds > worst) {
+          worst = cpu / t.seconds;
+          worst_text = t.program + ", " + seconds_text(cpu) + " on " + outcome.tests[i].name + " against " +
+                       seconds_text(t.seconds);
         }
       }
     }
   }
-  return warnings;
+  if (over == 0) return {};
+  return {"warning: " + task.name + ": " + std::to_string(over) + " submissions took more than " +
+          number_text(room) + " x their recorded figures here (most: " + worst_text +
+          "); if the machine was not busy, run `runner --time-limits " + task.name + "`"};
 }
 
 }  // namespace runner

@@ -48,8 +48,9 @@ bool margin_decided(const run_result& r, double margin);
 // failed check is left to that failure.
 std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome);
 
-// One line per submission that bounds the limit from below and took longer
-// here, on some test, than `room` times its recorded figure.
+// One line, when a submission that bounds the limit from below took longer
+// here, on some test, than `room` times its recorded figure: how many did,
+// and the one furthest past.
 std::vector<std::string> limit_warnings(const task_manifest& task, const task_outcome& outcome);
 
 }  // namespace runner
