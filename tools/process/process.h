@@ -98,6 +98,8 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
+
 namespace proc {
 
 struct command {
@@ -173,20 +175,6 @@ child spawn(const command& cmd, const spawn_options& options);
 void reap(child& c, process_end& end);
 // SIGKILL, then reap; nothing when `c` never started or is reaped already.
 void kill_and_reap(child& c, process_end& end);
-
-// A whole file, read or written in binary; write_file throws
-// std::runtime_error when the text cannot be written.
-std::string slurp(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::string& text);
-
-// A fresh temporary directory, removed with everything in it.
-struct temp_dir {
-  std::filesystem::path path;
-  explicit temp_dir(const std::string& prefix);
-  ~temp_dir();
-  temp_dir(const temp_dir&) = delete;
-  temp_dir& operator=(const temp_dir&) = delete;
-};
 
 // The limits on space of one run; 0 is none.
 struct run_limits {
