@@ -14,15 +14,36 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+
+#include "sandbox.h"
+
+extern char** environ;
 
 namespace proc::detail {
 
 namespace {
 
-// In the forked program: only async-signal-safe calls up to exec.
+// The environment of a sandboxed program: the sanitizers' options alone.
+char* sandbox_environment[8];
+
+void keep_sanitizer_options() {
+  int n = 0;
+  for (char** e = environ; e != nullptr && *e != nullptr && n < 7; ++e) {
+    const char* equals = std::strchr(*e, '=');
+    constexpr std::size_t suffix = sizeof "SAN_OPTIONS" - 1;
+    if (equals != nullptr && static_cast<std::size_t>(equals - *e) >= suffix &&
+        std::strncmp(equals - suffix, "SAN_OPTIONS", suffix) == 0) {
+      sandbox_environment[n++] = *e;
+    }
+  }
+  sandbox_environment[n] = nullptr;
+}
+
+}  // namespace
+
 [[noreturn]] void exec_child(const spawn_request& request, bool limit_file_size, int in, int out,
                              int err, int status) {
-  setpgid(0, request.group);
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   for (int s = 1; s < NSIG; ++s) sigaction(s, &action, nullptr);  // the spawner ignores some
@@ -53,12 +74,19 @@ namespace {
   // The descriptors are all above 2 (the keeper's 0..2 are /dev/null), so
   // no dup2 here overwrites one still to be copied.
   if (dup2(in, 0) >= 0 && dup2(out, 1) >= 0 && dup2(err, 2) >= 0) {
-    execv(argv_buffer[0], argv_buffer);
+    if (request.probe != 0) _exit(0);
+    if (request.sandbox != 0) {
+      execve(argv_buffer[0], argv_buffer, sandbox_environment);
+    } else {
+      execv(argv_buffer[0], argv_buffer);
+    }
   }
-  int e = errno;
-  (void)!write(status, &e, sizeof e);
+  const start_failure f{exec_step, errno};
+  (void)!write(status, &f, sizeof f);
   _exit(127);
 }
+
+namespace {
 
 // "/proc/<pid>/<tail>" into `path` (at least 64 bytes).
 void proc_path(char* path, pid_t pid, const char* tail) {
@@ -104,8 +132,8 @@ int parse_pids(const char* text, pid_t* pids, int room) {
 
 char proc_text[65536];
 
-// The children of the main thread of `pid` (programs that fork from other
-// threads escape the count, not the kill at the end); how many were stored.
+}  // namespace
+
 int children_of(pid_t pid, pid_t* pids, int room) {
   char path[64];
   proc_path(path, pid, "task/");
@@ -119,6 +147,8 @@ int children_of(pid_t pid, pid_t* pids, int room) {
   if (read_small(path, proc_text, sizeof proc_text) < 0) return 0;
   return parse_pids(proc_text, pids, room);
 }
+
+namespace {
 
 long resident_bytes(pid_t pid) {
   char path[64], text[128];
@@ -173,6 +203,7 @@ struct keeper_state {
   pid_t pid = -1;        // the program
   bool leads_group = false;
   stop_reason stopped = stop_reason::none;
+  pid_t top = -1;        // whose children are the program and the orphans: the keeper or the init
 };
 
 // Kills the program (and its group when it leads one), remembering why.
@@ -185,10 +216,11 @@ void stop(keeper_state& k, stop_reason why) {
 pid_t tree[4 * max_processes];
 
 // One look at the running program's processes: the program and its
-// descendants, and the orphans the keeper adopted with theirs.
+// descendants, and the orphans the keeper (or the sandbox's init) adopted
+// with theirs.
 void watch(keeper_state& k) {
   constexpr int room = static_cast<int>(sizeof tree / sizeof tree[0]);
-  int n = children_of(getpid(), tree, room);  // the program and the orphans
+  int n = children_of(k.top, tree, room);  // the program and the orphans
   for (int at = 0; at < n && n < room; ++at) {
     n += children_of(tree[at], tree + n, room - n);
   }
@@ -233,8 +265,8 @@ void clear_tree(const keeper_state& k) {
 char err_buffer[65536];
 char relay_buffer[65536];
 
-void keeper_reply(int link, start_stage stage, int error, pid_t pid) {
-  const spawn_reply reply{stage, error, pid};
+void keeper_reply(int link, start_stage stage, int error, pid_t pid, int step = exec_step) {
+  const spawn_reply reply{stage, error, pid, step};
   send_message(link, &reply, sizeof reply, nullptr, 0);
 }
 
@@ -252,10 +284,24 @@ void keeper_reply(int link, start_stage stage, int error, pid_t pid) {
     keeper_reply(link, fork_failed, errno, -1);
     _exit(1);
   }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    exec_child(request, regular_out && request.output_bytes > 0, in, relay ? out_pipe[1] : out,
-               err_pipe[1], status[1]);
+  const bool limit_file_size = regular_out && request.output_bytes > 0;
+  const int program_out = relay ? out_pipe[1] : out;
+  sandbox box;
+  start_failure failure{exec_step, 0};
+  pid_t pid = -1;
+  if (request.sandbox != 0) {
+    keep_sanitizer_options();
+    if (!start_sandbox(request, limit_file_size, in, program_out, err_pipe[1], status[1], box, failure)) {
+      keeper_reply(link, sandbox_failed, failure.error, -1, failure.step);
+      _exit(1);
+    }
+    pid = box.init;  // until the program is known
+  } else {
+    pid = fork();
+    if (pid == 0) {
+      setpgid(0, request.group);
+      exec_child(request, limit_file_size, in, program_out, err_pipe[1], status[1]);
+    }
   }
   const int fork_error = errno;
   close(in);
@@ -273,27 +319,37 @@ void keeper_reply(int link, start_stage stage, int error, pid_t pid) {
     _exit(1);
   }
   // End of file here means exec succeeded, so the program has joined its
-  // group before the caller learns its pid and may signal the group.
-  int e = 0;
+  // group (or made its session) before the caller learns its pid and may
+  // signal the group. In a sandbox the init has closed its copy once it
+  // has forked the program, which it does not reap until asked.
   ssize_t got;
   do {
-    got = read(status[0], &e, sizeof e);
+    got = read(status[0], &failure, sizeof failure);
   } while (got < 0 && errno == EINTR);
   close(status[0]);
-  if (got == static_cast<ssize_t>(sizeof e)) {
+  if (got == static_cast<ssize_t>(sizeof failure)) {
+    kill(pid, SIGKILL);  // an init waits for its program
     waitpid(pid, nullptr, 0);
-    keeper_reply(link, exec_failed, e, -1);
+    keeper_reply(link, failure.step == exec_step ? exec_failed : sandbox_failed, failure.error, -1,
+                 failure.step);
     _exit(1);
   }
-  const int pidfd = open_pidfd(pid);
+  const pid_t top = request.sandbox != 0 ? box.init : getpid();
+  if (request.sandbox != 0) pid = sandboxed_program(box);
+  const int pidfd = pid < 0 ? -1 : open_pidfd(pid);
   if (pidfd < 0) {
-    e = errno;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    const int e = pid < 0 ? ESRCH : errno;
+    if (pid >= 0) kill(pid, SIGKILL);
+    if (request.sandbox != 0) {
+      end_reply ignored{};
+      finish_sandbox(box, ignored);
+    } else {
+      waitpid(pid, nullptr, 0);
+    }
     keeper_reply(link, pidfd_failed, e, -1);
     _exit(1);
   }
-  keeper_state k{&request, pid, request.group == 0, stop_reason::none};
+  keeper_state k{&request, pid, request.group == 0 || request.sandbox != 0, stop_reason::none, top};
   keeper_reply(link, started, 0, pid);
 
   if (relay) fcntl(out, F_SETFL, fcntl(out, F_GETFL) | O_NONBLOCK);
@@ -319,7 +375,11 @@ void keeper_reply(int link, start_stage stage, int error, pid_t pid) {
     if (ready <= 0) continue;
     if (fds[0].revents != 0) {
       ended = true;
-      clear_tree(k);
+      if (request.sandbox != 0) {
+        await_cleared(box);
+      } else {
+        clear_tree(k);
+      }
     }
     if (fds[1].revents != 0) {
       char ask;
@@ -374,7 +434,11 @@ void keeper_reply(int link, start_stage stage, int error, pid_t pid) {
     }
   }
   end_reply reply{};
-  while (wait4(pid, &reply.status, 0, &reply.usage) < 0 && errno == EINTR) {
+  if (request.sandbox != 0) {
+    finish_sandbox(box, reply);
+  } else {
+    while (wait4(pid, &reply.status, 0, &reply.usage) < 0 && errno == EINTR) {
+    }
   }
   reply.stopped = k.stopped;
   if (reply.stopped == stop_reason::none && request.output_bytes > 0 && regular_out) {

@@ -14,4 +14,16 @@ namespace proc::detail {
 // file), `link` the socket to the spawner. Never returns.
 [[noreturn]] void keep(const spawn_request& request, int in, int out, int err_file, int link);
 
+// In the forked program, its streams above 2: signals, limits, the
+// streams on 0..2, then exec of argv_buffer (in a sandbox with the
+// sanitizers' options as the whole environment). Its failure goes to
+// `status` as a start_failure. Async-signal-safe calls only.
+[[noreturn]] void exec_child(const spawn_request& request, bool limit_file_size, int in, int out,
+                             int err, int status);
+
+// The children of the main thread of `pid`, as its /proc lists them
+// (programs that fork from other threads escape the count, not the kill at
+// the end); how many were stored, at most `room`.
+int children_of(pid_t pid, pid_t* pids, int room);
+
 }  // namespace proc::detail

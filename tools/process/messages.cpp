@@ -13,6 +13,14 @@ namespace proc::detail {
 char argv_storage[sizeof(spawn_request) + max_strings_bytes];
 char* argv_buffer[max_args + 2];
 
+const char* step_text(int step) {
+  static const char* const texts[] = {
+      "start the program", "make its namespaces", "map its user", "make its root",
+      "mount the system's libraries", "mount the program", "mount its devices",
+      "mount a /proc of its own", "mount its /tmp", "enter its root", "drop its privileges"};
+  return step >= 0 && step < static_cast<int>(sizeof texts / sizeof texts[0]) ? texts[step] : "?";
+}
+
 int open_pidfd(pid_t pid) {
   // Called through syscall(): this glibc's <sys/pidfd.h> lacks C linkage for C++.
   return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));

@@ -38,15 +38,35 @@ struct spawn_request {
   rlim_t output_bytes;     // 0: no output limit
   rlim_t stack_bytes;      // 0: an unlimited stack
   int count_processes;     // 0: no limit on the processes alive
+  int sandbox;             // 0: none; otherwise sandbox.h
+  int probe;               // the sandbox only: set it up, then end with status 0 instead of exec
+  uid_t outside_uid;       // the sandbox: the ids its user has outside
+  gid_t outside_gid;
   std::uint32_t strings;   // the path and the arguments
 };
 
-enum start_stage : int { started, fork_failed, exec_failed, pidfd_failed, no_room };
+enum start_stage : int { started, fork_failed, exec_failed, pidfd_failed, no_room, sandbox_failed };
+
+// The step of a sandbox's set-up that failed (sandbox_failed), or exec.
+enum sandbox_step : int {
+  exec_step, namespaces_step, user_step, root_step, library_step, binary_step, device_step,
+  proc_step, tmp_step, pivot_step, privileges_step
+};
+// What the step does, for a message: "make its namespaces", ...
+const char* step_text(int step);
+
+// What the program's side sends the keeper on the status pipe when it
+// cannot start; end of file there means it has.
+struct start_failure {
+  int step;   // sandbox_step
+  int error;  // errno
+};
 
 struct spawn_reply {
   int stage;
   int error;  // errno of the failed stage
   pid_t pid;
+  int step;   // sandbox_failed: the sandbox_step
 };
 
 struct end_reply {

@@ -4,12 +4,15 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -64,6 +67,24 @@ void fork_spawner() {
   throw std::runtime_error("the process spawner has gone");
 }
 
+struct outside_ids {
+  uid_t uid;
+  gid_t gid;
+};
+
+// Who a sandboxed program is outside its namespace: the caller itself, or,
+// when the caller is root, an id that no user and no group has, so that no
+// permission check outside passes for it.
+outside_ids sandbox_ids() {
+  static const outside_ids ids = [] {
+    if (geteuid() != 0) return outside_ids{geteuid(), getegid()};
+    for (unsigned id = 0x7ffe0000u;; ++id) {
+      if (getpwuid(id) == nullptr && getgrgid(id) == nullptr) return outside_ids{id, id};
+    }
+  }();
+  return ids;
+}
+
 }  // namespace
 
 void start_spawner() { std::call_once(spawner_started, fork_spawner); }
@@ -84,9 +105,19 @@ child spawn(const command& cmd, const spawn_options& options) {
   request.output_bytes = static_cast<rlim_t>(std::max(0L, options.output_limit_mib)) << 20;
   request.stack_bytes = static_cast<rlim_t>(std::max(0L, options.stack_limit_mib)) << 20;
   request.count_processes = options.count_processes ? 1 : 0;
+  // A sandboxed program finds its binary at its own absolute path.
+  const std::string path =
+      options.sandbox && !cmd.path.empty() ? std::filesystem::absolute(cmd.path).string() : cmd.path;
+  if (options.sandbox) {
+    assert(options.group == 0);
+    request.sandbox = 1;
+    request.probe = options.sandbox_probe ? 1 : 0;
+    request.outside_uid = sandbox_ids().uid;
+    request.outside_gid = sandbox_ids().gid;
+  }
   request.strings = static_cast<std::uint32_t>(1 + cmd.args.size());
   std::string message(reinterpret_cast<const char*>(&request), sizeof request);
-  message.append(cmd.path).push_back('\0');
+  message.append(path).push_back('\0');
   for (const std::string& a : cmd.args) message.append(a).push_back('\0');
   if (cmd.args.size() > max_args || message.size() - sizeof request > max_strings_bytes ||
       cmd.path.find('\0') != std::string::npos ||
@@ -116,6 +147,8 @@ child spawn(const command& cmd, const spawn_options& options) {
     close(channel[0]);
     switch (reply.stage) {
       case exec_failed: fail("cannot run " + cmd.path, reply.error);
+      case sandbox_failed:
+        fail("cannot run " + cmd.path + " in a sandbox: cannot " + step_text(reply.step), reply.error);
       case pidfd_failed: fail("pidfd_open", reply.error);
       default: fail("fork", reply.error);
     }
@@ -152,6 +185,24 @@ void reap(child& c, process_end& end) {
   end.cpu_seconds = seconds(reply.usage.ru_utime) + seconds(reply.usage.ru_stime);
   end.peak_kib = reply.usage.ru_maxrss;
   end.stopped = reply.stopped;
+}
+
+std::string sandbox_refusal() {
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) fail("cannot open /dev/null", errno);
+  try {
+    child c = spawn({"/dev/null", {}}, {.in = null, .out = null, .err_path = "/dev/null",
+                                         .sandbox = true, .sandbox_probe = true});
+    close(null);
+    process_end end;
+    reap(c, end);
+    return end.signal == 0 && end.exit_code == 0 ? "" : "its set-up ended with status " + std::to_string(end.exit_code);
+  } catch (const std::runtime_error& e) {
+    close(null);
+    const std::string text = e.what();
+    const std::string::size_type cause = text.find("cannot ", 1);
+    return cause == std::string::npos ? text : text.substr(cause);
+  }
 }
 
 bool memory_refused(const process_end& end) {
@@ -199,7 +250,7 @@ limited_run run_limited(const command& cmd, const std::filesystem::path& input,
   try {
     c = spawn(cmd, {.in = in, .out = out, .err_path = err_path,
                     .cpu_limit_seconds = cpu_limit_seconds, .memory_limit_mib = limits.memory_mib,
-                    .output_limit_mib = limits.output_mib});
+                    .output_limit_mib = limits.output_mib, .sandbox = limits.sandbox});
   } catch (...) {
     close_fd(in);
     close_fd(out);

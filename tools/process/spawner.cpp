@@ -45,7 +45,7 @@ void kill_child(const slot& s) {
 }
 
 void send_reply(int channel, start_stage stage, int error, pid_t pid) {
-  const spawn_reply reply{stage, error, pid};
+  const spawn_reply reply{stage, error, pid, exec_step};
   send_message(channel, &reply, sizeof reply, nullptr, 0);
 }
 
@@ -95,16 +95,18 @@ void start_child(const spawn_request& request, const int* fds) {
   const int fork_error = errno;
   for (int k = 0; k < 3; ++k) close(fds[k]);
   close(link[1]);
-  spawn_reply reply{fork_failed, fork_error, -1};
-  if (keeper > 0 && !receive_exactly(link[0], &reply, sizeof reply)) reply = {fork_failed, EAGAIN, -1};
+  spawn_reply reply{fork_failed, fork_error, -1, exec_step};
+  if (keeper > 0 && !receive_exactly(link[0], &reply, sizeof reply)) reply = {fork_failed, EAGAIN, -1, exec_step};
   if (reply.stage != started) {
     if (keeper > 0) waitpid(keeper, nullptr, 0);
     close(link[0]);
-    send_reply(channel, static_cast<start_stage>(reply.stage), reply.error, -1);
+    reply.pid = -1;
+    send_message(channel, &reply, sizeof reply, nullptr, 0);
     close(channel);
     return;
   }
-  *free_slot = slot{reply.pid, keeper, link[0], channel, request.group == 0, false, false};
+  *free_slot = slot{reply.pid, keeper, link[0], channel, request.group == 0 || request.sandbox != 0,
+                    false, false};
   if (send_message(channel, &reply, sizeof reply, nullptr, 0) != 0) {
     kill_child(*free_slot);  // nobody is waiting for it
     const char ask = 'r';

@@ -88,6 +88,9 @@ usage: runner [TASK...] [options]
   --license L            the packages' licence: unknown (the default), public
                          domain, cc0, cc by, cc by-sa, educational, permission
   --rights-owner TEXT    who holds the packages' rights (default: none named)
+  --no-sandbox           run the programs without their sandbox, where the
+                         kernel refuses one; the table and the report mark
+                         every run made so
   --stress TASK          random small tests from the manifest's stress lines
                          until a run fails or the time is up; the smallest
                          failing input is saved in the report folder. Only
@@ -166,6 +169,8 @@ options parse_options(int argc, char** argv) {
         o.cache = value;
       } else if (args.flag("--no-cache")) {
         o.no_cache = true;
+      } else if (args.flag("--no-sandbox")) {
+        o.s.sandbox = false;
       } else if (args.value("--export", value)) {
         o.export_dir = value;
       } else if (args.value("--package", value)) {
@@ -362,6 +367,9 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
     rows.insert(rows.end(), task_rows.begin(), task_rows.end());
     failures += r.failures.size();
   }
+  for (const task_result& r : results) {
+    if (const std::string note = sandbox_note(r.task, r.outcome); !note.empty()) std::cout << note << "\n";
+  }
   print_table(std::cout, rows);
   std::cout << "\n";
   for (const std::string& line : limit_lines) std::cout << line << "\n";
@@ -446,6 +454,13 @@ int main(int argc, char** argv) {
     }
     if (o.export_dir) check_writable("--export", *o.export_dir);
     check_writable("--report", o.report);
+    if (o.s.sandbox) {
+      const std::string refusal = proc::sandbox_refusal();
+      if (!refusal.empty()) {
+        throw std::runtime_error("the kernel refuses the programs a sandbox (" + refusal +
+                                 "); --no-sandbox runs them without one");
+      }
+    }
     return o.stress ? stress_task(o, tasks[0]) : verify_all(o, tasks);
   } catch (const std::exception& e) {
     std::cout.flush();

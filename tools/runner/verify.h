@@ -41,6 +41,9 @@ struct settings {
   // Shared by tasks verified at once: every generator and program run takes
   // a slot. None: `jobs` threads alone bound the runs.
   run_slots* slots = nullptr;
+  // Every program under test runs in a sandbox of its own (process.h);
+  // false only on request (the runner's --no-sandbox).
+  bool sandbox = true;
 };
 
 struct run_result {
@@ -49,6 +52,7 @@ struct run_result {
   double cpu_seconds = 0, wall_seconds = 0;
   long peak_kib = 0;
   long queries = -1;  // interactive runs
+  bool sandboxed = false;  // made in a sandbox (settings::sandbox)
 };
 
 // The time limits that judges apply, as derived from a task's accepted
