@@ -534,6 +534,7 @@ TEST_F(Runner, ShrinkingKeepsOnlyInputsThatFailTheSameWayWhileTheReferencePasses
     // standin_fails_small starts a shell and another program: no sandbox.
     const run_result r = runner({"--stress", "mex_scan", "--seconds", "20", kNoSandbox});
     EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("stress mex_scan: every run without a sandbox (--no-sandbox)\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(c.failing + " gets " + c.verdict + " on random test 1"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("smallest failing input found (" + c.verdict), std::string::npos) << r.out;

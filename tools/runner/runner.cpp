@@ -432,6 +432,7 @@ int stress_task(const options& o, const task& t) {
   // Random tests are made once: keeping them would only fill the cache.
   settings s = o.s;
   s.cache.clear();
+  if (!s.sandbox) std::cout << "stress " << m.name << ": every run without a sandbox (--no-sandbox)\n";
   return stress(m, *t.c, s, so, std::cout, progress_line{});
 }
 
