@@ -106,8 +106,8 @@
 // from another crash.
 //
 // Cost: two forks and an exec per child (three forks in a sandbox, the
-// first a clone into six namespaces, and a few dozen mounts: about 1.5 ms
-// on this machine, bench/sandbox.sh), a few socket messages; the
+// first a clone into six namespaces, and a few dozen mounts, measured by
+// bench/sandbox.sh), a few socket messages; the
 // spawner serves one request at a time but never blocks on a running child.
 // Waiting is a poll on a pidfd; the keeper wakes every 10 ms while its
 // program runs, to read a few small /proc files per process of the run.
