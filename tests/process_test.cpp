@@ -324,6 +324,7 @@ bool still_running(pid_t pid, const std::string& program) {
 // The limits as the keeper holds them, on the hostile stand-ins: each is
 // stopped (or refused) and says so, within the bounds the limits set.
 TEST(Limits, MemoryOutputAndStandardError) {
+  SKIP_WITHOUT_SANDBOX();  // an interactive run's program is sandboxed
   temp_dir dir("process_test");
   const fs::path out = dir.path / "out";
   {
@@ -482,6 +483,7 @@ std::vector<pid_t> descendants(pid_t root) {
 // `interact` starts a spawner of its own; killed, it must take the spawner
 // and both children with it.
 TEST(Spawn, SpawnerAndChildrenEndWithTheCaller) {
+  SKIP_WITHOUT_SANDBOX();  // interact sandboxes its program
   temp_dir dir("process_test");
   int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   child caller = spawn({program_path("interact"),

@@ -55,7 +55,9 @@ std::vector<std::string> table_row(const std::string& out, const std::string& ta
 
 class Runner : public ::testing::Test {
  protected:
+  // The runner sandboxes its programs unless told not to.
   void SetUp() override {
+    SKIP_WITHOUT_SANDBOX();
     tasks_ = dir_ / "tasks";
     report_ = dir_ / "report";
     cache_ = dir_ / "cache";
@@ -350,9 +352,6 @@ TEST_F(Runner, FloodsAndForksGetTheirVerdictAndLeaveNothing) {
 // verdict its refusal earns, the accepted program is judged as usual, the
 // runner lives to print the table, and nothing outside the runs changed.
 TEST_F(Runner, SandboxedRunsHoldEveryThreat) {
-  if (const std::string why = proc::sandbox_refusal(); !why.empty()) {
-    GTEST_SKIP() << "the kernel refuses the sandbox's namespaces: " << why;
-  }
   const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;

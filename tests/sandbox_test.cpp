@@ -29,14 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Skips the test where this machine gives programs no sandbox.
-#define REQUIRE_SANDBOX()                                                              \
-  do {                                                                                 \
-    if (const std::string why = proc::sandbox_refusal(); !why.empty()) {               \
-      GTEST_SKIP() << "the kernel refuses the sandbox's namespaces: " << why;           \
-    }                                                                                  \
-  } while (false)
-
 proc::limited_run run_in(bool sandbox, const std::vector<std::string>& args, const fs::path& out,
                          double cpu_seconds = 20, long memory_mib = 256) {
   return proc::run_limited({program_path("standin_reach"), args}, "/dev/null", out, cpu_seconds, 120,
@@ -82,7 +74,7 @@ struct listener {
 // sandbox succeed where `reached_bare` says so (they are harmless then),
 // which shows that the stand-in is able to.
 TEST(Sandbox, ProgramsReachNothingOutsideTheirRun) {
-  REQUIRE_SANDBOX();
+  SKIP_WITHOUT_SANDBOX();
   const proc::temp_dir dir("sandbox_test");
   const fs::path answer = dir.path / "01.a", cache = dir.path / "cache" / "tests" / "entry",
                  manifest = dir.path / "task.txt";
@@ -128,7 +120,7 @@ TEST(Sandbox, ProgramsReachNothingOutsideTheirRun) {
 // Its working folder and /tmp are its own and empty: a file left there is
 // not where the runner is, in the machine's /tmp, nor in the next run.
 TEST(Sandbox, FilesItLeavesGoWithTheRun) {
-  REQUIRE_SANDBOX();
+  SKIP_WITHOUT_SANDBOX();
   const proc::temp_dir dir("sandbox_test");
   const std::string name = "left_by_" + std::to_string(getpid());
   for (const std::string& where : {name, "/tmp/" + name}) {
@@ -143,7 +135,7 @@ TEST(Sandbox, FilesItLeavesGoWithTheRun) {
 // Whatever it starts ends with the run: a child in a session of its own
 // that outlives it, and a fork bomb, stopped at the process cap.
 TEST(Sandbox, ItsProcessesEndWithIt) {
-  REQUIRE_SANDBOX();
+  SKIP_WITHOUT_SANDBOX();
   const proc::temp_dir dir("sandbox_test");
   const proc::command lingers{program_path("standin_lingers"), {"session"}};
   proc::limited_run r = proc::run_limited(lingers, "/dev/null", dir.path / "out", 20, 120, {});
@@ -173,7 +165,7 @@ std::string shape_of(const std::string& err) {
 // program's signal or status on unchanged, and the limits watch the
 // program itself.
 TEST(Sandbox, EndsAndLimitsAreTheProgramsOwn) {
-  REQUIRE_SANDBOX();
+  SKIP_WITHOUT_SANDBOX();
   const proc::temp_dir dir("sandbox_test");
   struct Case { std::string mode; int release_signal; };
   for (const Case& c : {Case{"abort", SIGABRT}, Case{"segv", SIGSEGV}, Case{"throw", SIGABRT}}) {
@@ -206,7 +198,7 @@ TEST(Sandbox, EndsAndLimitsAreTheProgramsOwn) {
 // ends by its own hand: the spawner runs the next program, and the judge of
 // its dialogue gives its verdict.
 TEST(Sandbox, WhatItSignalsIsItsOwn) {
-  REQUIRE_SANDBOX();
+  SKIP_WITHOUT_SANDBOX();
   const proc::temp_dir dir("sandbox_test");
   const proc::command killer{program_path("standin_kills_parents"), {}};
   const proc::limited_run r = proc::run_limited(killer, "/dev/null", dir.path / "out", 20, 120, {});
@@ -228,7 +220,7 @@ TEST(Sandbox, WhatItSignalsIsItsOwn) {
 
 // `interact` sandboxes the program and says so; --no-sandbox runs it bare.
 TEST(Sandbox, InteractSaysWhetherItRan) {
-  REQUIRE_SANDBOX();
+  SKIP_WITHOUT_SANDBOX();
   const std::string judge = "/bin/sh";
   const std::vector<std::string> judge_args = {"--", judge, "-c", "echo 'verdict accepted' > \"$1\"", "judge"};
   for (const bool sandbox : {true, false}) {
@@ -247,7 +239,7 @@ TEST(Sandbox, InteractSaysWhetherItRan) {
 // and interact stop with one line that says why and names --no-sandbox;
 // with it, the runner runs and marks every run. Needs root and unshare.
 TEST(Sandbox, ARefusedSandboxStopsTheRunUnlessWaived) {
-  REQUIRE_SANDBOX();
+  SKIP_WITHOUT_SANDBOX();
   if (geteuid() != 0 || !fs::exists("/usr/bin/unshare") || !fs::exists("/proc/timer_list")) {
     GTEST_SKIP() << "needs root, /usr/bin/unshare and /proc/timer_list to mask";
   }

@@ -29,7 +29,9 @@ using proc::command;
 
 class CircleInteract : public ::testing::Test {
  protected:
+  // Most programs here run in their sandbox.
   void SetUp() override {
+    SKIP_WITHOUT_SANDBOX();
     test_ = (dir_.path / "test").string();
     write_circle(3, 4, 10);
   }
