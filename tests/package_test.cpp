@@ -380,6 +380,7 @@ using package_param = std::tuple<std::string, std::string>;
 class package_test : public testing::TestWithParam<package_param> {
  protected:
   void SetUp() override {
+    SKIP_WITHOUT_SANDBOX();  // the submissions run in their sandbox, as the runner's
     // Before the first child: the spawner and every program inherit it.
     rlimit stack{};
     getrlimit(RLIMIT_STACK, &stack);

@@ -324,6 +324,7 @@ bool still_running(pid_t pid, const std::string& program) {
 // The limits as the keeper holds them, on the hostile stand-ins: each is
 // stopped (or refused) and says so, within the bounds the limits set.
 TEST(Limits, MemoryOutputAndStandardError) {
+  SKIP_WITHOUT_SANDBOX();  // an interactive run's program is sandboxed
   temp_dir dir("process_test");
   const fs::path out = dir.path / "out";
   {
@@ -362,8 +363,9 @@ TEST(Limits, MemoryOutputAndStandardError) {
   }
   {
     SCOPED_TRACE("exactly the limit is within it");
+    // Shell scripts need more of the machine than a sandbox holds.
     const limited_run r = run_limited({"/bin/sh", {"-c", "head -c 1048576 /dev/zero"}}, "/dev/null",
-                                      out, 20, 60, {.output_mib = 1});
+                                      out, 20, 60, {.output_mib = 1, .sandbox = false});
     EXPECT_EQ(r.end.stopped, stop_reason::none);
     EXPECT_EQ(r.end.exit_code, 0);
   }
@@ -391,7 +393,7 @@ TEST(Limits, MemoryOutputAndStandardError) {
     const interact::outcome i =
         interact::run({"/bin/sh", {"-c", "head -c 100000 /dev/zero; echo"}},
                       {"/bin/sh", {"-c", "test \"$(wc -c)\" = 100001 && exit 42; exit 43"}}, 60,
-                      interact::verdict_channel::exit_status, {.output_mib = 1});
+                      interact::verdict_channel::exit_status, {.output_mib = 1, .sandbox = false});
     EXPECT_EQ(i.program.stopped, stop_reason::none);
     EXPECT_EQ(i.program.exit_code, 0);
     EXPECT_EQ(i.report.verdict, interact::verdict::accepted);
@@ -401,7 +403,7 @@ TEST(Limits, MemoryOutputAndStandardError) {
     const interact::outcome i =
         interact::run({"/bin/sh", {"-c", "echo answer; sleep 0.5; exit 7"}},
                       {"/bin/sh", {"-c", "read x; exit 42"}}, 60,
-                      interact::verdict_channel::exit_status, {.output_mib = 1});
+                      interact::verdict_channel::exit_status, {.output_mib = 1, .sandbox = false});
     EXPECT_EQ(i.report.verdict, interact::verdict::accepted);
     EXPECT_EQ(i.program.signal, 0);
     EXPECT_EQ(i.program.exit_code, 7);
@@ -481,6 +483,7 @@ std::vector<pid_t> descendants(pid_t root) {
 // `interact` starts a spawner of its own; killed, it must take the spawner
 // and both children with it.
 TEST(Spawn, SpawnerAndChildrenEndWithTheCaller) {
+  SKIP_WITHOUT_SANDBOX();  // interact sandboxes its program
   temp_dir dir("process_test");
   int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   child caller = spawn({program_path("interact"),

@@ -11,6 +11,10 @@
 // writes the tests and the models' answers; non-deterministic generators
 // and broken manifests stop the run. Also the line diff of the checks as a
 // unit.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,7 +77,9 @@ std::vector<bool> test_classes(const runner::task_manifest& m, const runner::che
 
 class Runner : public ::testing::Test {
  protected:
+  // The runner sandboxes its programs unless told not to.
   void SetUp() override {
+    SKIP_WITHOUT_SANDBOX();
     tasks_ = dir_ / "tasks";
     report_ = dir_ / "report";
     cache_ = dir_ / "cache";
@@ -142,6 +148,10 @@ class Runner : public ::testing::Test {
   const fs::path& dir_ = scratch_.path;
   fs::path tasks_, report_, cache_;
 };
+
+// The runner's option for programs that start other programs of the bin
+// folder or a shell, which their sandbox does not hold.
+const char* kNoSandbox = "--no-sandbox";
 
 const char* kMexHeader = "time_limit 0.5\nmemory_limit 64\nformat sequence\n";
 const char* kRoomyMexHeader = "time_limit 5\nmemory_limit 64\nformat sequence\n";
@@ -366,14 +376,20 @@ TEST_F(Runner, EveryVerdictOnPurposeAndExpectationsHoldBothWays) {
 
 // A standard-error flood with the right answer is OK, and costs the runner
 // nothing; a program that forks and exits gets its verdict, and nothing it
-// started, in its group or out of it, outlives the run.
+// started, in its group or out of it, outlives the run. Without the sandbox
+// (its init ends everything of a run; SandboxedRunsHoldEveryThreat), the
+// keeper alone must hold the processes; the stand-ins write their pids
+// where a sandbox would not let them. The table says the runs had none.
 TEST_F(Runner, FloodsAndForksGetTheirVerdictAndLeaveNothing) {
   const fs::path pids = dir_ / "pids";
   manifest("mex_scan", std::string(kMexHeader) + "program standin_err_flood\nprogram standin_forks 50 " +
                            pids.string() + "\nprogram standin_forks 25 " + pids.string() +
                            ".session session\ntest sequence_gen -n 1 -shape equal -max 0 1\n");
-  const run_result r = runner({});
+  const run_result r = runner({kNoSandbox});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.rfind("3 of 3 runs of mex_scan ran without a sandbox (--no-sandbox)\n", 0), 0u) << r.out;
+  EXPECT_NE(slurp_file(report_ / "mex_scan.md").find("**3 of 3 runs of mex_scan ran without a sandbox"),
+            std::string::npos);
   EXPECT_NE(r.out.find("every run got its expected verdict"), std::string::npos) << r.out;
   EXPECT_LT(r.peak_kib, kRunnerPeakKib);
   for (const std::string& file : {pids.string(), pids.string() + ".session"}) {
@@ -386,6 +402,42 @@ TEST_F(Runner, FloodsAndForksGetTheirVerdictAndLeaveNothing) {
     EXPECT_GE(count, 25) << file;
     EXPECT_EQ(left, 0) << file << ": processes outlived the run";
   }
+}
+
+// The hostile programs a new user would try, each in its sandbox: one that
+// prints the answer file beside its input when it finds one, one that kills
+// its parents and everything it sees, one that appends to the task's
+// manifest, one that connects to a server of this machine. Each gets the
+// verdict its refusal earns, the accepted program is judged as usual, the
+// runner lives to print the table, and nothing outside the runs changed.
+TEST_F(Runner, SandboxedRunsHoldEveryThreat) {
+  const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(server, 8), 0);
+  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  const fs::path task_txt = tasks_ / "mex_scan" / "task.txt";
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\nwrong WA standin_peeks\n"
+                           "wrong RE standin_kills_parents\nwrong RE standin_reach write " +
+                           task_txt.string() + "\nwrong RE standin_reach connect " + port +
+                           "\ntest sequence_gen -n 3 -shape random -max 9 1\n"
+                           "test sequence_gen -n 4 -shape random -max 9 2\n");
+  const std::string before = slurp_file(task_txt);
+  const run_result r = runner({});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("every run got its expected verdict"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("without a sandbox"), std::string::npos) << r.out;
+  const std::vector<std::string> accepted = table_row(r.out, "mex_scan", "mex_scan");
+  ASSERT_GE(accepted.size(), 3u) << r.out;
+  EXPECT_EQ(accepted[2], "2/2") << r.out;
+  EXPECT_EQ(slurp_file(task_txt), before);
+  pollfd waiting{server, POLLIN, 0};
+  EXPECT_EQ(poll(&waiting, 1, 0), 0) << "a program reached the server";
+  close(server);
 }
 
 // A judge that ends at once without a verdict: the program then dies of a
@@ -430,10 +482,11 @@ TEST_F(Runner, WrongSolutionsMustFailAsDeclared) {
   };
   // A roomy limit: standin_fails_small starts a shell and mex_scan, three
   // start-ups that a busy machine can take past half a second of CPU in the
-  // sanitizer build, and no case here is about time.
+  // sanitizer build, and no case here is about time. The shell and mex_scan
+  // are more than a sandbox holds: no sandbox (kNoSandbox).
   for (const Case& c : cases) {
     manifest("mex_scan", std::string(kRoomyMexHeader) + "program mex_scan\n" + c.wrong_line + tests);
-    const run_result r = runner({});
+    const run_result r = runner({kNoSandbox});
     EXPECT_EQ(r.exit_code, c.exit_code) << c.wrong_line << r.out << r.err;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.message << "\n" << r.out;
   }
@@ -457,9 +510,10 @@ TEST_F(Runner, SubmissionsMustHoldTheirFolderUnderTheJudgesLimits) {
       {std::string(kRoomyMexHeader) + "program mex_scan\nwrong TL standin_spin\n" + figures, 1,
        "mex_scan: time limit 5 s is outside the window's room: mex_scan: time limit 5 s, window 0.002 s"},
   };
+  // standin_slow starts mex_scan, which its sandbox would not hold.
   for (const Case& c : cases) {
     manifest("mex_scan", c.lines + tests);
-    const run_result r = runner({});
+    const run_result r = runner({kNoSandbox});
     EXPECT_EQ(r.exit_code, c.exit_code) << c.lines << r.out << r.err;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.message << "\n" << r.out;
   }
@@ -605,8 +659,10 @@ TEST_F(Runner, ShrinkingKeepsOnlyInputsThatFailTheSameWayWhileTheReferencePasses
     manifest("mex_scan", std::string(kRoomyMexHeader) + c.programs +
                              "test sequence_gen -n 5 -shape small 1\n"
                              "stress sequence_gen -n 9 -shape small\n");
-    const run_result r = runner({"--stress", "mex_scan", "--seconds", "20"});
+    // standin_fails_small starts a shell and another program: no sandbox.
+    const run_result r = runner({"--stress", "mex_scan", "--seconds", "20", kNoSandbox});
     EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("stress mex_scan: every run without a sandbox (--no-sandbox)\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(c.failing + " gets " + c.verdict + " on random test 1"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("smallest failing input found (" + c.verdict), std::string::npos) << r.out;

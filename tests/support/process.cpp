@@ -16,6 +16,11 @@
 
 std::string program_path(const std::string& name) { return std::string(BIN_DIR) + "/" + name; }
 
+const std::string& sandbox_refusal() {
+  static const std::string why = proc::sandbox_refusal();
+  return why;
+}
+
 namespace {
 
 // A sanitizer report ends a child with a status that no test expects, so it

@@ -29,6 +29,19 @@ struct run_options {
   long memory_limit_mib = 0;
 };
 
+// Why the kernel gives a program under test no sandbox on this machine
+// (proc::sandbox_refusal, asked once); empty where it does.
+const std::string& sandbox_refusal();
+
+// First thing in a test (or a fixture's SetUp) whose runs need the sandbox:
+// skips it, saying why, where the kernel refuses one.
+#define SKIP_WITHOUT_SANDBOX()                                                      \
+  do {                                                                              \
+    if (!sandbox_refusal().empty()) {                                               \
+      GTEST_SKIP() << "the kernel refuses the sandbox's namespaces: " << sandbox_refusal(); \
+    }                                                                               \
+  } while (false)
+
 // Path of a program in the build's bin directory.
 std::string program_path(const std::string& name);
 

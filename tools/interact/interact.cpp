@@ -75,6 +75,22 @@ judge_report exit_status_report(const proc::process_end& end) {
   }
 }
 
+// Ends the program and the judge, and anything they started, before
+// either can react to the other's end. Unsandboxed, the program is in the
+// judge's group, which outlives its leader while the program is in it, so
+// one SIGKILL to the group does. A sandboxed program leads a group of its
+// own: the groups of the two that are unreaped, whose pids therefore still
+// name them, are stopped first and then killed.
+void end_both(const proc::child& prog, const proc::child& jud, bool sandboxed) {
+  if (!sandboxed) {
+    kill(-jud.pid, SIGKILL);
+    return;
+  }
+  if (!jud.reaped) kill(-jud.pid, SIGSTOP);
+  if (!prog.reaped) kill(-prog.pid, SIGKILL);
+  if (!jud.reaped) kill(-jud.pid, SIGKILL);
+}
+
 }  // namespace
 
 std::string verdict_text(const judge_report& report) {
@@ -106,9 +122,10 @@ outcome run(const proc::command& program, const proc::command& judge, double tim
     try {
       prog = proc::spawn(program, {.in = to_program.read, .out = to_judge.write,
                                    .err_path = (dir.path / "program.err").string(),
-                                   .group = jud.pid,
+                                   .group = program_limits.sandbox ? 0 : jud.pid,
                                    .memory_limit_mib = program_limits.memory_mib,
-                                   .output_limit_mib = program_limits.output_mib});
+                                   .output_limit_mib = program_limits.output_mib,
+                                   .sandbox = program_limits.sandbox});
     } catch (const std::runtime_error&) {
       rethrow_for("program");
     }
@@ -137,7 +154,7 @@ outcome run(const proc::command& program, const proc::command& judge, double tim
     int ready = poll(fds, 2, static_cast<int>(std::min(std::ceil(left * 1000), 1e9)));
     if (ready < 0 && errno != EINTR) {
       int e = errno;
-      kill(-jud.pid, SIGKILL);
+      end_both(prog, jud, program_limits.sandbox);
       if (!prog.reaped) proc::reap(prog, result.program);
       if (!jud.reaped) proc::reap(jud, result.judge);
       proc::fail("poll", e);
@@ -152,9 +169,7 @@ outcome run(const proc::command& program, const proc::command& judge, double tim
       result.report = channel == verdict_channel::result_file ? read_report(result_path)
                                                            : exit_status_report(result.judge);
       if (result.report.verdict != verdict::accepted && !prog.reaped) {
-        // The group outlives its leader while the program is in it, so the
-        // id still names it: the program goes with anything it started.
-        kill(-jud.pid, SIGKILL);
+        end_both(prog, jud, program_limits.sandbox);
         proc::reap(prog, result.program);
         result.program_wall_seconds = elapsed();
       }
@@ -162,7 +177,7 @@ outcome run(const proc::command& program, const proc::command& judge, double tim
   }
   // Both in one signal: killed one by one, the second could see the first's
   // end of the pipe close and end on its own.
-  if (result.timed_out) kill(-jud.pid, SIGKILL);
+  if (result.timed_out) end_both(prog, jud, program_limits.sandbox);
   if (!prog.reaped) {
     proc::reap(prog, result.program);
     result.program_wall_seconds = elapsed();

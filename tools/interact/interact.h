@@ -33,9 +33,13 @@
 // "accepted" the program is still waited for, within the time limit, so its
 // own exit status and resources count.
 //
-// Both run in one new process group; at the time limit one SIGKILL to the
-// group ends them together (and anything they started), so neither gets to
-// react to the other's end first.
+// The program runs in a sandbox of its own (process.h) unless
+// `program_limits` says otherwise, in a process group and session of its
+// own, so that nothing it signals reaches the judge; the judge runs in a new
+// group. At the time limit both groups are stopped, then killed (anything
+// they started goes too), so neither gets to react to the other's end first.
+// Without the sandbox the program joins the judge's group, and one SIGKILL
+// to it ends both.
 //
 // Limits: the program runs under `program_limits` (process.h: resident
 // memory, and the bytes it writes to the judge, counted as they pass), and

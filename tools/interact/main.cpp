@@ -1,16 +1,20 @@
 // interact: command-line front of the interaction runner (interact.h).
 //
-//   interact [--time-limit=SECONDS] PROGRAM [ARG...] -- JUDGE [ARG...]
+//   interact [--time-limit=SECONDS] [--no-sandbox] PROGRAM [ARG...] -- JUDGE [ARG...]
 //
 // The option may also be written `--time-limit SECONDS`, as every tool's
 // options may (tools/protocol/options.h).
+//
+// PROGRAM runs in a sandbox of its own (process.h). Where the kernel refuses
+// one, interact says why and stops, naming --no-sandbox, which runs PROGRAM
+// without it; the output then says "sandbox no".
 //
 // Runs PROGRAM against JUDGE (which gets a RESULT path as its last argument),
 // passes both standard errors through to its own, then prints one
 // "key value" line each: verdict, queries, error (when the judge gave one),
 // message, program (exit N | signal N), program_wall_seconds,
 // program_cpu_seconds, judge (exit N | signal N), judge_cpu_seconds,
-// timed_out (yes | no). Default time limit 10 s. The verdict is the judge's
+// timed_out (yes | no), sandbox (yes | no). Default time limit 10 s. The verdict is the judge's
 // word, "timed-out" when the limit ran out before it gave one, or empty when
 // it exited without one.
 //
@@ -39,7 +43,7 @@ namespace {
 
 [[noreturn]] void usage(const std::string& message) {
   std::cerr << "interact: " << message
-            << "\nusage: interact [--time-limit=SECONDS] PROGRAM [ARG...] -- JUDGE [ARG...]\n";
+            << "\nusage: interact [--time-limit=SECONDS] [--no-sandbox] PROGRAM [ARG...] -- JUDGE [ARG...]\n";
   std::exit(2);
 }
 
@@ -86,11 +90,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   double limit = 10;
+  bool sandbox = true;
   // Options come before PROGRAM: every word from PROGRAM on is a side's.
   protocol::option_reader args(argc, argv);
   bool more = args.next();
   try {
-    for (std::string value; more && args.value("--time-limit", value); more = args.next()) {
+    for (std::string value; more && (args.flag("--no-sandbox") || args.value("--time-limit", value));
+         more = args.next()) {
+      if (args.flag("--no-sandbox")) {
+        sandbox = false;
+        continue;
+      }
       char* end = nullptr;
       limit = std::strtod(value.c_str(), &end);
       if (value.empty() || *end != '\0' || !std::isfinite(limit) || !(limit > 0)) {
@@ -116,9 +126,18 @@ int main(int argc, char** argv) {
   program.path = find_on_path(program.path, "program");
   judge.path = find_on_path(judge.path, "judge");
 
+  if (sandbox) {
+    const std::string refusal = proc::sandbox_refusal();
+    if (!refusal.empty()) {
+      std::cerr << "interact: the kernel refuses the program a sandbox (" << refusal
+                << "); --no-sandbox runs it without one\n";
+      return 2;
+    }
+  }
   interact::outcome run;
   try {
-    run = interact::run(program, judge, limit);
+    run = interact::run(program, judge, limit, interact::verdict_channel::result_file,
+                        {.sandbox = sandbox});
   } catch (const std::exception& e) {
     std::cerr << "interact: " << e.what() << "\n";
     return 2;
@@ -131,7 +150,8 @@ int main(int argc, char** argv) {
             << "\nprogram_wall_seconds " << run.program_wall_seconds
             << "\nprogram_cpu_seconds " << run.program.cpu_seconds << "\njudge "
             << ending(run.judge) << "\njudge_cpu_seconds " << run.judge.cpu_seconds
-            << "\ntimed_out " << (run.timed_out ? "yes" : "no") << "\n";
+            << "\ntimed_out " << (run.timed_out ? "yes" : "no") << "\nsandbox "
+            << (sandbox ? "yes" : "no") << "\n";
   const bool ok = r.verdict == interact::verdict::accepted && run.program.signal == 0 &&
                   run.program.exit_code == 0 && !run.timed_out;
   return ok ? 0 : 1;

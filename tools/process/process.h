@@ -37,7 +37,29 @@
 // on request), an empty signal mask, no core dumps, an unlimited stack (as
 // judges give it: the memory limit bounds it) unless a limit is asked for,
 // in the working directory and environment the caller had when the spawner
-// started.
+// started (a sandboxed program: below).
+//
+// The sandbox: a program under test (spawn_options::sandbox; run_limited
+// with run_limits, whose sandbox is on unless turned off) runs in a
+// sandbox of its own (sandbox.h): fresh user, PID, network, IPC, UTS and
+// mount namespaces, in which it is an unprivileged user with no
+// capabilities and no_new_privs, mapped outside to the caller's own id, or,
+// for a root caller, to an id that no user or group has; a root holding only
+// the system's library folders and its binary (at its absolute path),
+// read-only, /dev/null, /dev/zero and /dev/urandom, its own /proc and an
+// empty writable /tmp of 16 MiB as its working folder; an empty
+// environment but for the sanitizers' *SAN_OPTIONS; a session and process
+// group of its own (it joins no `group`). A small init, the namespace's
+// first process, forks it and passes its status and resource use on
+// exactly as wait4 gives them; the program stays unreaped until the caller
+// reaps it, as any child does, so its pid (and group) are the caller's to
+// signal. Limits and measurements are the same inside: the keeper watches
+// the program's own pid and every process of the namespace; orphans go to
+// the init, which kills and reaps them all once the program has ended. A
+// sandbox that cannot be made is spawn's exception ("cannot run PATH in a
+// sandbox: cannot mount a /proc of its own: ..."); sandbox_refusal tells in
+// advance whether the kernel allows one. Trusted programs (validators,
+// checkers, judges, tools) run without.
 //
 // A keeper per child: the spawner does not fork the program itself but a
 // keeper, a small process that marks itself a child subreaper
@@ -83,12 +105,14 @@
 // dies of it as it would on a judge; memory_refused tells that death apart
 // from another crash.
 //
-// Cost: two forks and an exec per child, a few socket messages; the
+// Cost: two forks and an exec per child (three forks in a sandbox, the
+// first a clone into six namespaces, and a few dozen mounts, measured by
+// bench/sandbox.sh), a few socket messages; the
 // spawner serves one request at a time but never blocks on a running child.
 // Waiting is a poll on a pidfd; the keeper wakes every 10 ms while its
 // program runs, to read a few small /proc files per process of the run.
-// Tested by tests/process_test.cpp, and through tasks/circle_seek/tests/circle_interact_test.cpp
-// and tests/runner_test.cpp.
+// Tested by tests/process_test.cpp and tests/sandbox_test.cpp, and through
+// tasks/circle_seek/tests/circle_interact_test.cpp and tests/runner_test.cpp.
 #pragma once
 
 #include <sys/types.h>
@@ -97,6 +121,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "files.h"
 
 namespace proc {
 
@@ -157,6 +183,8 @@ struct spawn_options {
   long output_limit_mib = 0;      // > 0: bytes to standard output (header comment)
   long stack_limit_mib = 0;       // > 0: its stack limit, soft and hard; 0: unlimited
   bool count_processes = true;    // false: no max_processes (header comment)
+  bool sandbox = false;           // a program under test: a sandbox of its own (header comment); group 0
+  bool sandbox_probe = false;     // with sandbox: set it up, then end with status 0 instead of exec
 };
 
 // Starts the spawner unless it runs already; spawn calls it too. Throws
@@ -174,25 +202,16 @@ void reap(child& c, process_end& end);
 // SIGKILL, then reap; nothing when `c` never started or is reaped already.
 void kill_and_reap(child& c, process_end& end);
 
-// A whole file, read or written in binary; write_file throws
-// std::runtime_error when the text cannot be written.
-std::string slurp(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::string& text);
-
-// A fresh temporary directory, removed with everything in it.
-struct temp_dir {
-  std::filesystem::path path;
-  explicit temp_dir(const std::string& prefix);
-  ~temp_dir();
-  temp_dir(const temp_dir&) = delete;
-  temp_dir& operator=(const temp_dir&) = delete;
-};
-
-// The limits on space of one run; 0 is none.
+// The limits on space of one run; 0 is none. A run with limits is a
+// program under test's, so it gets the sandbox unless told otherwise.
 struct run_limits {
   long memory_mib = 0;
   long output_mib = 0;
+  bool sandbox = true;  // a sandbox of its own (header comment)
 };
+// A trusted program's run (a validator, checker, judge or tool): no limits
+// on space, no sandbox.
+inline constexpr run_limits trusted_run{.sandbox = false};
 
 // One program with standard input from the file `input` and standard output
 // to the file `output`, its standard error kept in `end.err`. It may use
@@ -206,6 +225,11 @@ struct limited_run {
 };
 limited_run run_limited(const command& cmd, const std::filesystem::path& input,
                         const std::filesystem::path& output, double cpu_limit_seconds,
-                        double wall_limit_seconds, const run_limits& limits = {});
+                        double wall_limit_seconds, const run_limits& limits = trusted_run);
+
+// Empty when this machine can make a program's sandbox; otherwise one line
+// that says what the kernel refused ("cannot make its namespaces: ...").
+// Costs one sandboxed start.
+std::string sandbox_refusal();
 
 }  // namespace proc

@@ -148,6 +148,24 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
   return rows;
 }
 
+std::string sandbox_note(const task_manifest& task, const task_outcome& outcome) {
+  std::size_t made = 0, bare = 0;
+  auto count = [&](const run_result& r) {
+    if (r.v == verdict::skip) return;
+    ++made;
+    bare += r.sandboxed ? 0 : 1;
+  };
+  for (const std::vector<run_result>& test : outcome.runs) {
+    for (const run_result& r : test) count(r);
+  }
+  for (const std::optional<run_result>& r : outcome.margin_runs) {
+    if (r) count(*r);
+  }
+  if (bare == 0) return "";
+  return std::to_string(bare) + " of " + std::to_string(made) + " runs of " + task.name +
+         " ran without a sandbox (--no-sandbox)";
+}
+
 void print_table(std::ostream& out, const std::vector<program_row>& rows) {
   std::vector<std::vector<std::string>> lines = {as_list(header)};
   for (const program_row& r : rows) lines.push_back(as_list(cells_of(r)));
@@ -186,6 +204,7 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
     const fs::path path = dir / (task + ".md");
     std::ofstream md(path);
     md << "# " << r.task.name << "\n\n";
+    if (const std::string note = sandbox_note(r.task, r.outcome); !note.empty()) md << "**" << note << ".**\n\n";
     table_md(md, task_rows);
     failures_md(md, r.failures);
     md << "\n## Invalid inputs\n\n" << invalid_line(r.task, r.invalid) << ".\n";
@@ -221,6 +240,9 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
   md << ". " << (failures == 0 ? "Every program got the verdict its manifest expects on every test.\n"
                                : std::to_string(failures) + " runs got an unexpected verdict.\n");
   md << "\n";
+  for (const task_result& r : results) {
+    if (const std::string note = sandbox_note(r.task, r.outcome); !note.empty()) md << "**" << note << ".**\n\n";
+  }
   table_md(md, rows);
   for (const task_result& r : results) failures_md(md, r.failures);
   md << "\n## Task reports\n\nEvery run of each test, and the growth charts.\n\n";

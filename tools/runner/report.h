@@ -41,6 +41,11 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
 // The table as fixed-width text, a header line first.
 void print_table(std::ostream& out, const std::vector<program_row>& rows);
 
+// The line that marks runs made without a sandbox (the runner's
+// --no-sandbox): "<n> of <m> runs of <task> ran without a sandbox
+// (--no-sandbox)"; empty when every run had one.
+std::string sandbox_note(const task_manifest& task, const task_outcome& outcome);
+
 // One task's verification, as the report shows it.
 struct task_result {
   task_manifest task;

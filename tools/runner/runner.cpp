@@ -91,6 +91,9 @@ usage: runner [TASK...] [options]
   --license L            the packages' licence: unknown (the default), public
                          domain, cc0, cc by, cc by-sa, educational, permission
   --rights-owner TEXT    who holds the packages' rights (default: none named)
+  --no-sandbox           run the programs without their sandbox, where the
+                         kernel refuses one; the table and the report mark
+                         every run made so
   --stress TASK          random small tests from the manifest's stress lines
                          until a run fails or the time is up; the smallest
                          failing input is saved in the report folder. Only
@@ -174,6 +177,8 @@ options parse_options(int argc, char** argv) {
         o.cache = value;
       } else if (args.flag("--no-cache")) {
         o.no_cache = true;
+      } else if (args.flag("--no-sandbox")) {
+        o.s.sandbox = false;
       } else if (args.value("--export", value)) {
         o.export_dir = value;
       } else if (args.value("--package", value)) {
@@ -379,6 +384,9 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
     rows.insert(rows.end(), task_rows.begin(), task_rows.end());
     failures += r.failures.size();
   }
+  for (const task_result& r : results) {
+    if (const std::string note = sandbox_note(r.task, r.outcome); !note.empty()) std::cout << note << "\n";
+  }
   print_table(std::cout, rows);
   std::cout << "\n";
   for (const std::string& line : limit_lines) std::cout << line << "\n";
@@ -435,7 +443,7 @@ int time_limits_all(const options& o, const std::vector<task>& tasks) {
     const task_manifest& m = t.manifest;
     auto show = [&](const std::string& state) { progress(m.name + ": " + state); };
     const task_outcome outcome = verify_task(m, *t.c, work.path, o.s, show);
-    const measurement got = measure_window(m, *t.c, outcome, o.bin, work.path / "builds" / m.name, show);
+    const measurement got = measure_window(m, *t.c, outcome, o.s, work.path / "builds" / m.name, show);
     progress.clear();
     record_window(m.path, machine, got.timings);
     task_manifest recorded = read_manifest(m.path);
@@ -457,7 +465,8 @@ int time_limits_all(const options& o, const std::vector<task>& tasks) {
   }
   std::cout << (failures == 0 ? "every limit lies inside its window with room"
                               : std::to_string(failures) + " faults")
-            << "; built with `" << join_words(judge_build) << "`, timed on " << machine << "\n";
+            << "; built with `" << join_words(judge_build) << "`, timed on " << machine
+            << (o.s.sandbox ? "" : ", without a sandbox (--no-sandbox)") << "\n";
   return failures == 0 ? 0 : 1;
 }
 
@@ -478,6 +487,7 @@ int stress_task(const options& o, const task& t) {
   // Random tests are made once: keeping them would only fill the cache.
   settings s = o.s;
   s.cache.clear();
+  if (!s.sandbox) std::cout << "stress " << m.name << ": every run without a sandbox (--no-sandbox)\n";
   return stress(m, *t.c, s, so, std::cout, progress_line{});
 }
 
@@ -500,6 +510,13 @@ int main(int argc, char** argv) {
     }
     if (o.export_dir) check_writable("--export", *o.export_dir);
     check_writable("--report", o.report);
+    if (o.s.sandbox) {
+      const std::string refusal = proc::sandbox_refusal();
+      if (!refusal.empty()) {
+        throw std::runtime_error("the kernel refuses the programs a sandbox (" + refusal +
+                                 "); --no-sandbox runs them without one");
+      }
+    }
     if (o.time_limits) return time_limits_all(o, tasks);
     return o.stress ? stress_task(o, tasks[0]) : verify_all(o, tasks);
   } catch (const std::exception& e) {

@@ -71,7 +71,7 @@ std::string verdict_text(const run_result& r) {
 }  // namespace
 
 measurement measure_window(const task_manifest& task, const check& c, const task_outcome& outcome,
-                           const fs::path& bin, const fs::path& work,
+                           const settings& s, const fs::path& work,
                            const std::function<void(const std::string&)>& progress) {
   fs::create_directories(work);
   const std::size_t n_programs = task.programs.size(), n_tests = outcome.tests.size();
@@ -88,7 +88,7 @@ measurement measure_window(const task_manifest& task, const check& c, const task
     for (std::size_t p : timed) {
       threads.emplace_back([&, p] {
         try {
-          builds[p] = build(task, p, bin, work);
+          builds[p] = build(task, p, s.bin, work);
         } catch (const std::exception& e) {
           build_errors[p] = e.what();
         }
@@ -108,7 +108,7 @@ measurement measure_window(const task_manifest& task, const check& c, const task
   // (a time-out's, TL wherever it runs to the cap).
   auto run_alone = [&](const task_manifest& as, std::size_t i, std::size_t p, double cpu_stop) {
     progress("timing " + task.programs[p].label + " on " + outcome.tests[i].name);
-    const run_result r = run_build(as, c, outcome.tests[i], builds[p], p, cpu_stop);
+    const run_result r = run_build(as, c, outcome.tests[i], builds[p], p, cpu_stop, s.sandbox);
     if (!allowed(task, i, p, r.v) && !(r.v == verdict::TL && times_out_on_cpu(task, p))) {
       m.failures.push_back(task.name + ": the judge build of " + task.programs[p].label + " gets " +
                            verdict_text(r) + " on " + outcome.tests[i].name + ", which the manifest does not allow");

@@ -40,10 +40,11 @@ struct measurement {
 };
 
 // Measures the figures of `task`, whose verification `outcome` has just
-// been made (its tests still in place), with builds compiled in `work`.
+// been made (its tests still in place), with builds compiled in `work`
+// from the sources of `s.bin`, run as `s` says (in a sandbox or not).
 // Throws std::runtime_error when a build fails.
 measurement measure_window(const task_manifest& task, const check& c, const task_outcome& outcome,
-                           const std::filesystem::path& bin, const std::filesystem::path& work,
+                           const settings& s, const std::filesystem::path& work,
                            const std::function<void(const std::string&)>& progress);
 
 // What this machine is, for `timed_on`: processor, cores, kernel, compiler

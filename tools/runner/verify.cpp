@@ -87,9 +87,10 @@ std::string time_out_detail(const task_manifest& task, double cpu_seconds, doubl
 
 std::string mib_text(long kib) { return std::to_string(kib / 1024) + " MiB"; }
 
-// The limits a program runs under, beside the CPU and wall limits.
-proc::run_limits space_limits(const task_manifest& task) {
-  return {.memory_mib = task.memory_limit_mib, .output_mib = task.output_limit_mib};
+// The limits a program runs under, beside the CPU and wall limits, and
+// its sandbox unless the runner was told to run without (settings::sandbox).
+proc::run_limits space_limits(const task_manifest& task, bool sandbox) {
+  return {.memory_mib = task.memory_limit_mib, .output_mib = task.output_limit_mib, .sandbox = sandbox};
 }
 
 // Ranks the ways a run can break the limits: time, then what the keeper
@@ -128,9 +129,10 @@ bool over_limits(const task_manifest& task, bool killed, const proc::process_end
 }
 
 run_result interactive_run(const task_manifest& task, const proc::command& program,
-                           const proc::command& judge) {
+                           const proc::command& judge, bool sandbox) {
   const interact::outcome i = interact::run(program, judge, wall_limit(task),
-                                            interact::verdict_channel::result_file, space_limits(task));
+                                            interact::verdict_channel::result_file,
+                                            space_limits(task, sandbox));
   run_result r;
   r.cpu_seconds = i.program.cpu_seconds;
   r.wall_seconds = i.program_wall_seconds;
@@ -173,10 +175,10 @@ constexpr double near_band = 0.2;
 // A batch run, judged when it ended within the limits, stopped past
 // `cpu_stop` seconds of CPU. Its output lives only as long as the judging.
 run_result batch_run(const task_manifest& task, const check& c, const test_case& t,
-                     const proc::command& program, std::size_t p, double cpu_stop) {
+                     const proc::command& program, std::size_t p, double cpu_stop, bool sandbox) {
   const fs::path output = t.input.string() + "." + std::to_string(p) + ".out";
-  const proc::limited_run lr =
-      proc::run_limited(program, t.input, output, cpu_stop, wall_limit(task), space_limits(task));
+  const proc::limited_run lr = proc::run_limited(program, t.input, output, cpu_stop, wall_limit(task),
+                                                 space_limits(task, sandbox));
   run_result r;
   r.cpu_seconds = lr.end.cpu_seconds;
   r.wall_seconds = lr.wall_seconds;
@@ -205,7 +207,7 @@ bool near_the_limit(const task_manifest& task, const run_result& r) {
 // run_one, stopping a batch run past `cpu_stop` seconds of CPU.
 run_result run_until(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
                      const settings& s, double cpu_stop) {
-  return run_build(task, c, t, resolve(task.programs[p].command, s.bin), p, cpu_stop);
+  return run_build(task, c, t, resolve(task.programs[p].command, s.bin), p, cpu_stop, s.sandbox);
 }
 
 // A run made under a longer limit, as the task's own limit judges it: past
@@ -353,9 +355,11 @@ test_case make_test(const task_manifest& task, const check& c,
 }
 
 run_result run_build(const task_manifest& task, const check& c, const test_case& t,
-                     const proc::command& program, std::size_t p, double cpu_stop) {
-  if (c.interactive()) return interactive_run(task, program, c.interactor(t));
-  return batch_run(task, c, t, program, p, cpu_stop);
+                     const proc::command& program, std::size_t p, double cpu_stop, bool sandbox) {
+  run_result r = c.interactive() ? interactive_run(task, program, c.interactor(t), sandbox)
+                                 : batch_run(task, c, t, program, p, cpu_stop, sandbox);
+  r.sandboxed = sandbox;
+  return r;
 }
 
 // Stopped past the top of the band, a time-out is past the limit by more

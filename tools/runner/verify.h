@@ -41,6 +41,9 @@ struct settings {
   // Shared by tasks verified at once: every generator and program run takes
   // a slot. None: `jobs` threads alone bound the runs.
   run_slots* slots = nullptr;
+  // Every program under test runs in a sandbox of its own (process.h);
+  // false only on request (the runner's --no-sandbox).
+  bool sandbox = true;
 };
 
 struct run_result {
@@ -49,6 +52,7 @@ struct run_result {
   double cpu_seconds = 0, wall_seconds = 0;
   long peak_kib = 0;
   long queries = -1;  // interactive runs
+  bool sandboxed = false;  // made in a sandbox (settings::sandbox)
 };
 
 struct task_outcome {
@@ -91,9 +95,10 @@ run_result run_one(const task_manifest& task, const check& c, const test_case& t
                    const settings& s);
 
 // Runs `program`, a build of program `p` (a judge's, say), on `t` and
-// judges it as run_one does, stopping it past `cpu_stop` seconds of CPU.
+// judges it as run_one does, stopping it past `cpu_stop` seconds of CPU;
+// in a sandbox unless `sandbox` is false (settings::sandbox).
 run_result run_build(const task_manifest& task, const check& c, const test_case& t,
-                     const proc::command& program, std::size_t p, double cpu_stop);
+                     const proc::command& program, std::size_t p, double cpu_stop, bool sandbox);
 
 // The whole task, in a work folder of its own under `dir`: every test, every
 // run that the manifest does not skip, and the margin runs. The programs a

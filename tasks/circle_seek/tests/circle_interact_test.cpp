@@ -29,7 +29,9 @@ using proc::command;
 
 class CircleInteract : public ::testing::Test {
  protected:
+  // Most programs here run in their sandbox.
   void SetUp() override {
+    SKIP_WITHOUT_SANDBOX();
     test_ = (dir_.path / "test").string();
     write_circle(3, 4, 10);
   }
@@ -41,11 +43,13 @@ class CircleInteract : public ::testing::Test {
     std::fprintf(f, "%.6f %.6f %.6f\n", x, y, r);
     std::fclose(f);
   }
+  // Shell scripts as programs need more of the machine than a sandbox
+  // holds: they run with `sandbox` false.
   interact::outcome run(const command& program, std::vector<std::string> judge_flags = {},
-                  double time_limit = 20) {
+                  double time_limit = 20, bool sandbox = true) {
     judge_flags.push_back(test_);
-    interact::outcome i =
-        interact::run(program, {program_path("circle_judge"), judge_flags}, time_limit);
+    interact::outcome i = interact::run(program, {program_path("circle_judge"), judge_flags}, time_limit,
+                                        interact::verdict_channel::result_file, {.sandbox = sandbox});
     for (const std::string* err : {&i.program.err, &i.judge.err}) {
       EXPECT_EQ(err->find("Sanitizer"), std::string::npos) << *err;
       EXPECT_EQ(err->find("runtime error:"), std::string::npos) << *err;
@@ -145,15 +149,15 @@ TEST_F(CircleInteract, ProgramThatHangsIsKilledWithTheJudge) {
 }
 
 TEST_F(CircleInteract, ProgramThatLeavesEarly) {
-  struct Case { command program; std::string err; };
+  struct Case { command program; std::string err; bool sandbox; };
   const std::vector<Case> cases = {
-      {{"/bin/true", {}}, ""},
+      {{"/bin/true", {}}, "", true},
       // Closes its input first, so the judge's reply meets a pipe with no
       // reader: the judge must survive that and still see the end of input.
-      {{"/bin/sh", {"-c", "echo oops >&2; exec 0<&-; echo '? 0 0'; sleep 0.2"}}, "oops\n"},
+      {{"/bin/sh", {"-c", "echo oops >&2; exec 0<&-; echo '? 0 0'; sleep 0.2"}}, "oops\n", false},
   };
   for (const Case& c : cases) {
-    interact::outcome i = run(c.program);
+    interact::outcome i = run(c.program, {}, 20, c.sandbox);
     EXPECT_FALSE(i.timed_out);
     EXPECT_EQ(i.program.exit_code, 0);
     EXPECT_EQ(i.program.err, c.err);
@@ -208,7 +212,7 @@ TEST_F(CircleInteract, RejectionStopsTheProgram) {
       {"echo '! 3 4'; exec sleep 0.5", interact::verdict::accepted, false},
   };
   for (const Case& c : cases) {
-    interact::outcome i = run({"/bin/sh", {"-c", c.script}}, {}, 60);
+    interact::outcome i = run({"/bin/sh", {"-c", c.script}}, {}, 60, false);
     EXPECT_FALSE(i.timed_out) << c.script;
     EXPECT_EQ(i.report.verdict, c.verdict) << c.script;
     EXPECT_EQ(i.judge.signal, 0) << c.script;
@@ -251,8 +255,9 @@ TEST_F(CircleInteract, ExitStatusJudge) {
        interact::verdict::timed_out, true, SIGKILL},
   };
   for (const Case& c : cases) {
-    interact::outcome i =
-        interact::run(c.program, c.judge, c.limit, interact::verdict_channel::exit_status);
+    // A shell script needs more of the machine than a sandbox holds.
+    interact::outcome i = interact::run(c.program, c.judge, c.limit, interact::verdict_channel::exit_status,
+                                        {.sandbox = c.program.path != "/bin/sh"});
     EXPECT_EQ(i.report.verdict, c.verdict) << c.name;
     EXPECT_EQ(i.timed_out, c.timed_out) << c.name;
     EXPECT_EQ(i.program.signal, c.program_signal) << c.name;
@@ -274,8 +279,9 @@ TEST_F(CircleInteract, Command) {
       {{"--time-limit", "0.2", "/bin/sleep", "5", "--", judge, test_}, 1,
        "verdict timed-out\nqueries -1\n"},
       // Options end at PROGRAM: the rest is the sides' own.
-      {{"--time-limit=0.2", "/bin/sh", "-c", "sleep 5", "--time-limit=60", "--", judge, test_}, 1,
-       "verdict timed-out\n"},
+      {{"--time-limit=0.2", "--no-sandbox", "/bin/sh", "-c", "sleep 5", "--time-limit=60", "--", judge,
+        test_},
+       1, "verdict timed-out\n"},
       {{"--time-limit"}, 2, ""},
       // A word of the judge's own is printed as it wrote it; no verdict line, as nothing.
       {{"/bin/true", "--", "/bin/sh", "-c", "echo 'verdict odd word' > \"$1\"", "judge"}, 1,

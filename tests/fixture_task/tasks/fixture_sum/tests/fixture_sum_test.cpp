@@ -31,6 +31,7 @@ std::vector<std::string> table_row(const std::string& out, const std::string& pr
 }
 
 TEST(FixtureTask, IsVerifiedAsARealTask) {
+  SKIP_WITHOUT_SANDBOX();  // the runner sandboxes its programs
   const run_result r = [] {
     const proc::temp_dir scratch("fixture_sum_test");
     return run_program(program_path("runner"), {"--tasks", FIXTURE_TASKS_DIR, "--report",
