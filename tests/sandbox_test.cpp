@@ -248,7 +248,10 @@ TEST(Sandbox, ARefusedSandboxStopsTheRunUnlessWaived) {
   proc::write_file(dir.path / "tasks" / "mex_scan" / "task.txt",
                    "time_limit 5\nmemory_limit 64\nformat sequence\nprogram mex_scan\n"
                    "test sequence_gen -n 1 -shape equal -max 0 1\n"
-                   "bound n a tiny set\nbound value a tiny set\n");
+                   "bound n a tiny set\nbound value a tiny set\nno_time_window a tiny set\n"
+                   "class negative a tiny set\nclass both_signs a tiny set\nclass equal a tiny set\n"
+                   "class increasing a tiny set\nclass decreasing a tiny set\n"
+                   "class repeated a tiny set\nclass distinct a tiny set\n");
   auto masked = [&](std::vector<std::string> command) {
     std::vector<std::string> args = {"--mount", "--propagation", "private", "/bin/sh", "-c",
                                      "mount --bind /dev/null /proc/timer_list && exec \"$@\"", "sh"};
