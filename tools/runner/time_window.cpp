@@ -130,7 +130,8 @@ std::vector<std::string> window_failures(const task_manifest& task, const time_w
       failures.push_back(task.name + ": untimed " + label + ", which is no required time-out");
     }
   }
-  for (const auto& [label, reason] : task.untimed) {
+  for (const auto& untimed : task.untimed) {
+    const std::string& label = untimed.first;
     if (std::none_of(task.programs.begin(), task.programs.end(),
                      [&](const program& p) { return p.label == label; })) {
       failures.push_back(task.name + ": untimed " + label + ", which is no program of the task");
