@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "judge_limits.h"
 #include "manifest.h"
 #include "process.h"
 
@@ -172,6 +173,44 @@ TEST_F(TimeWindow, WhoBoundsTheWindow) {
   EXPECT_FALSE(runner::times_out_on_cpu(m, 2));
   EXPECT_TRUE(runner::bounds_limit(m, 3));
   EXPECT_FALSE(runner::times_out_on_cpu(m, 3));
+}
+
+// The main job's own times warn only when, with what its load did to every
+// figure of the task alike taken out, they leave the limit no room.
+TEST_F(TimeWindow, OnlyATimePastTheLoadWarns) {
+  const runner::task_manifest m = manifest(
+      "time_limit 2\nmemory_limit 64\nformat sequence\nprogram mex_scan\nwrong WA slow_wrong\n"
+      "wrong WA other_wrong\nwrong TL spinner\ntest sequence_gen -n 5 1\ntest sequence_gen -n 9 2\n"
+      "timed_on a test machine\n" + figure("mex_scan", 0.1, "a", 1) + figure("slow_wrong", 0.2, "b", 2) +
+      figure("other_wrong", 0.2, "b", 2) + figure("spinner", 6, "b", 2));
+  struct Case {
+    double mex, slow, other;  // CPU seconds on each one's figure's test
+    std::string warned;       // "" for none
+  };
+  const std::vector<Case> cases = {
+      // The limit of 2 s keeps its room above a figure up to 2 / (2 x 1.25) = 0.8 s.
+      {0.1, 0.2, 0.2, ""},             // as recorded
+      {0.3, 0.6, 0.6, ""},             // a busy machine: three times every figure
+      {0.3, 0.6, 2.1, ""},             // 0.7 s with the load taken out: still room
+      {0.3, 0.6, 2.7, "other_wrong"},  // 0.9 s with the load taken out
+      {0.1, 0.2, 0.9, "other_wrong"},  // 0.9 s on an idle machine
+  };
+  for (const Case& c : cases) {
+    runner::task_outcome o;
+    o.tests = tests("a", "b");
+    o.runs.assign(2, std::vector<runner::run_result>(4));
+    o.runs[0][0].cpu_seconds = c.mex;
+    o.runs[1][1].cpu_seconds = c.slow;
+    o.runs[1][2].cpu_seconds = c.other;
+    o.runs[1][3].cpu_seconds = 9;  // the time-out's time says nothing here
+    const std::vector<std::string> w = runner::limit_warnings(m, o);
+    if (c.warned.empty()) {
+      EXPECT_TRUE(w.empty()) << joined(w);
+    } else {
+      ASSERT_EQ(w.size(), 1u) << joined(w);
+      EXPECT_EQ(w[0].rfind("warning: mex_scan: " + c.warned + " took ", 0), 0u) << w[0];
+    }
+  }
 }
 
 TEST(ThreeDigitsDown, NeverRoundsUp) {

@@ -71,30 +71,41 @@ std::vector<std::string> limit_failures(const task_manifest& task, const task_ou
 }
 
 std::vector<std::string> limit_warnings(const task_manifest& task, const task_outcome& outcome) {
-  std::size_t over = 0;
-  double worst = 0;
-  std::string worst_text;
+  // Each bounding figure against this run on its own test: the ratio the
+  // load puts on every run alike, and the submissions past it by the room.
+  struct stray {
+    std::string program, test;
+    double cpu, figure, ratio;
+  };
+  std::vector<stray> seen;
   for (const timing_line& t : task.timings) {
-    for (std::size_t p = 0; p < task.programs.size(); ++p) {
+    std::size_t i = 0;
+    while (i < task.tests.size() && task.tests[i].command != t.test) ++i;
+    for (std::size_t p = 0; p < task.programs.size() && i < outcome.runs.size(); ++p) {
       if (task.programs[p].label != t.program || !bounds_limit(task, p) || !(t.seconds > 0)) continue;
-      bool counted = false;
-      for (std::size_t i = 0; i < outcome.runs.size(); ++i) {
-        const double cpu = outcome.runs[i][p].cpu_seconds;
-        if (!(cpu > room * t.seconds)) continue;
-        over += counted ? 0 : 1;
-        counted = true;
-        if (cpu / t.seconds > worst) {
-          worst = cpu / t.seconds;
-          worst_text = t.program + ", " + seconds_text(cpu) + " on " + outcome.tests[i].name + " against " +
-                       seconds_text(t.seconds);
-        }
-      }
+      const double cpu = outcome.runs[i][p].cpu_seconds;
+      seen.push_back({t.program, outcome.tests[i].name, cpu, t.seconds, cpu / t.seconds});
     }
   }
-  if (over == 0) return {};
-  return {"warning: " + task.name + ": " + std::to_string(over) + " submissions took more than " +
-          number_text(room) + " x their recorded figures here (most: " + worst_text +
-          "); if the machine was not busy, run `runner --time-limits " + task.name + "`"};
+  if (seen.empty()) return {};
+  std::vector<double> ratios;
+  for (const stray& s : seen) ratios.push_back(s.ratio);
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  const double load = ratios[ratios.size() / 2];
+  // Past the record by more than the room the limit keeps above it: the
+  // time, with the load taken out, times ac_to_time_limit and the room,
+  // over the limit.
+  std::vector<std::string> warnings;
+  for (const stray& s : seen) {
+    const double unloaded = s.cpu / load;
+    if (!(unloaded * task.ac_to_time_limit * room > task.time_limit)) continue;
+    warnings.push_back("warning: " + task.name + ": " + s.program + " took " + seconds_text(s.cpu) + " on " +
+                       s.test + " (recorded: " + seconds_text(s.figure) + "), " + seconds_text(unloaded) +
+                       " at the load that made the task's runs " + formatted("%.2g", load) +
+                       " x their figures; that leaves the limit no room: run `runner --time-limits " +
+                       task.name + "` on an idle machine");
+  }
+  return warnings;
 }
 
 }  // namespace runner

@@ -10,8 +10,9 @@
 // is a time-out there, however it ended.
 //
 // The main job's runs share the machine and our own build is not the
-// judges', so its times only warn when they stray past the recorded figures
-// by more than the room; the window's check reads the record alone.
+// judges', so its times only warn when one strays past its recorded figure
+// by more than the room and more than the load explains; the window's
+// check reads the record alone.
 //
 // Linear in the number of runs. Tested by tests/runner_test.cpp and by the
 // main job, which fails on any submission outside its folder.
@@ -48,9 +49,12 @@ bool margin_decided(const run_result& r, double margin);
 // failed check is left to that failure.
 std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome);
 
-// One line, when a submission that bounds the limit from below took longer
-// here, on some test, than `room` times its recorded figure: how many did,
-// and the one furthest past.
+// One line per submission that bounds the limit from below and took so long
+// here, on its figure's test, that the limit would lose its room above it:
+// its time, divided by what this run's load did to every figure of the
+// task alike (the median ratio of this run's times to the figures), times
+// ac_to_time_limit and `room`, over the limit. A program that changed since
+// the record warns; a busy machine alone does not.
 std::vector<std::string> limit_warnings(const task_manifest& task, const task_outcome& outcome);
 
 }  // namespace runner
