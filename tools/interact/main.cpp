@@ -52,32 +52,15 @@ std::string ending(const proc::process_end& end) {
                          : "exit " + std::to_string(end.exit_code);
 }
 
-// `name` as the shell would run it; exits 2 naming `side` when PATH holds no
-// such program.
+// `name` as the shell would run it (proc::find_on_path); exits 2 naming
+// `side` when PATH holds no such program.
 std::string find_on_path(const std::string& name, const char* side) {
-  if (name.find('/') != std::string::npos) return name;
-  std::string path;
-  if (const char* env = std::getenv("PATH")) {
-    path = env;
-  } else if (const std::size_t size = confstr(_CS_PATH, nullptr, 0); size > 0) {
-    path.resize(size);
-    confstr(_CS_PATH, path.data(), size);
-    path.pop_back();  // the terminating '\0' that `size` counts
+  std::string found = proc::find_on_path(name);
+  if (found.empty()) {
+    std::cerr << "interact: " << side << ": " << name << ": not found in PATH\n";
+    std::exit(2);
   }
-  for (std::size_t from = 0;;) {
-    const std::size_t colon = path.find(':', from);
-    const std::string dir = path.substr(from, colon == std::string::npos ? colon : colon - from);
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(candidate, ignored) &&
-        access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (colon == std::string::npos) break;
-    from = colon + 1;
-  }
-  std::cerr << "interact: " << side << ": " << name << ": not found in PATH\n";
-  std::exit(2);
+  return found;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Whole files and temporary folders; see files.h.
 #include "files.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,29 @@
 #include <stdexcept>
 
 namespace proc {
+
+std::string find_on_path(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  std::string path;
+  if (const char* env = std::getenv("PATH")) {
+    path = env;
+  } else if (const std::size_t size = confstr(_CS_PATH, nullptr, 0); size > 0) {
+    path.resize(size);
+    confstr(_CS_PATH, path.data(), size);
+    path.pop_back();  // the terminating '\0' that `size` counts
+  }
+  for (std::size_t from = 0;;) {
+    const std::size_t colon = path.find(':', from);
+    const std::string dir = path.substr(from, colon == std::string::npos ? colon : colon - from);
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(candidate, ignored) && access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (colon == std::string::npos) return "";
+    from = colon + 1;
+  }
+}
 
 std::string slurp(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,4 +1,5 @@
-// Whole files and temporary folders for the setter's tools: small helpers
+// Whole files, programs on PATH and temporary folders for the setter's
+// tools: small helpers
 // that the process layer and its callers share.
 // Cost: one pass over the file; the folder's removal walks it once.
 // Tested through tests/process_test.cpp and every test that reads outputs.
@@ -13,6 +14,12 @@ namespace proc {
 // std::runtime_error when the text cannot be written.
 std::string slurp(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& text);
+
+// `name` as the shell would run it: itself when it holds a '/', else the
+// first executable file of that name in PATH's folders (confstr's default
+// PATH when the variable is unset); empty when there is none. The process
+// layer starts a path, not a name.
+std::string find_on_path(const std::string& name);
 
 // A fresh temporary directory, removed with everything in it.
 struct temp_dir {

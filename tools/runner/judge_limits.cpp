@@ -79,8 +79,7 @@ std::vector<std::string> limit_warnings(const task_manifest& task, const task_ou
   };
   std::vector<stray> seen;
   for (const timing_line& t : task.timings) {
-    std::size_t i = 0;
-    while (i < task.tests.size() && task.tests[i].command != t.test) ++i;
+    const std::size_t i = test_of(task, t);
     for (std::size_t p = 0; p < task.programs.size() && i < outcome.runs.size(); ++p) {
       if (task.programs[p].label != t.program || !bounds_limit(task, p) || !(t.seconds > 0)) continue;
       const double cpu = outcome.runs[i][p].cpu_seconds;

@@ -2,11 +2,9 @@
 #include "time_limits.h"
 
 #include <sys/utsname.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -32,16 +30,11 @@ constexpr std::size_t slowest = 3;  // tests a bounding submission is timed on
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-// The executable `name` as the shell finds it on PATH: the process layer
-// starts a path, not a name.
+// The executable `name` from PATH (proc::find_on_path).
 std::string on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  throw std::runtime_error("no " + name + " on PATH: the judge builds need it");
+  std::string found = proc::find_on_path(name);
+  if (found.empty()) throw std::runtime_error("no " + name + " on PATH: the judge builds need it");
+  return found;
 }
 
 // Compiles program `p`'s shipped source in `work` with judge_build; the

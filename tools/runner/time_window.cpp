@@ -47,6 +47,12 @@ bool times_out_on_cpu(const task_manifest& task, std::size_t p) {
   return must_time_out(task, p) && task.untimed.count(task.programs[p].label) == 0;
 }
 
+std::size_t test_of(const task_manifest& task, const timing_line& t) {
+  std::size_t i = 0;
+  while (i < task.tests.size() && task.tests[i].command != t.test) ++i;
+  return i;
+}
+
 std::string input_digest(const std::string& input) { return content_hash(input).substr(0, 16); }
 
 double three_digits_down(double v) {
@@ -141,8 +147,7 @@ std::vector<std::string> window_failures(const task_manifest& task, const time_w
     const bool known = std::any_of(task.programs.begin(), task.programs.end(),
                                    [&](const program& p) { return p.label == t.program; });
     if (!known) failures.push_back(task.name + ": a timing of " + t.program + ", which is no program of the task");
-    std::size_t i = 0;
-    while (i < task.tests.size() && task.tests[i].command != t.test) ++i;
+    const std::size_t i = test_of(task, t);
     if (i == task.tests.size()) {
       failures.push_back(task.name + ": the timing of " + figure_text(t) + " names no test of the manifest" +
                          rerun(task));

@@ -41,6 +41,10 @@ bool bounds_limit(const task_manifest& task, std::size_t p);
 // limit from above.
 bool times_out_on_cpu(const task_manifest& task, std::size_t p);
 
+// The index in task.tests of the test that timing line `t` names;
+// task.tests.size() when the manifest has no such test.
+std::size_t test_of(const task_manifest& task, const timing_line& t);
+
 // The hash a timing line keeps of its test's input.
 std::string input_digest(const std::string& input);
 
