@@ -1,8 +1,8 @@
 // region_split_slow: a slow solution of region_split (expected: TL).
 // Its answers are right, but it keeps each region's neighbour list sorted by
 // inserting every neighbour at its place in a vector: O(d^2) for a region of
-// d neighbours, hours for the centre of a star of 10^6 vertices, and fast on
-// every tree without a region of huge degree.
+// d neighbours: half a minute for the centre of a star of 10^6 vertices of
+// distinct colours, and fast on every tree without a region of huge degree.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
