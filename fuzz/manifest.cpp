@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "manifest.h"
+#include "task/manifest.h"
 #include "support/temp_files.h"
 
 namespace {

@@ -1,11 +1,11 @@
-// The growth charts (tools/runner/chart.h): fitted exponents of exact power
+// The growth charts (tools/runner/report/chart.h): fitted exponents of exact power
 // laws, the noise floor and the cases with nothing to fit; noisy runs (a slow
 // small run, one slow size among many) and faster shapes beside the slowest
 // test of a size that must not move the exponent far; which sizes are fitted; the SVG document's structure
 // (balanced tags, one circle per run, escaped text, every coordinate on the
 // page), the placement of the dots and of the reference lines, the axis
 // labels, the legend and its account of the fit.
-#include "chart.h"
+#include "report/chart.h"
 
 #include <algorithm>
 #include <cmath>

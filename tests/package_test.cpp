@@ -71,11 +71,11 @@
 #include <vector>
 
 #include "interact.h"
-#include "manifest.h"
+#include "task/manifest.h"
 #include "process.h"
 #include "support/pages.h"
 #include "support/process.h"
-#include "tex_html.h"
+#include "package/tex_html.h"
 
 namespace fs = std::filesystem;
 

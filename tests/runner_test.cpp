@@ -29,11 +29,11 @@
 
 #include <gtest/gtest.h>
 
-#include "check.h"
-#include "invalid_inputs.h"
-#include "manifest.h"
+#include "task/check.h"
+#include "verify/invalid_inputs.h"
+#include "task/manifest.h"
 #include "process.h"
-#include "test_formats.h"
+#include "task/test_formats.h"
 #include "support/process.h"
 
 namespace fs = std::filesystem;

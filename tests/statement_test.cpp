@@ -24,14 +24,14 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
-#include "manifest.h"
+#include "task/check.h"
+#include "task/manifest.h"
 #include "process.h"
-#include "statement.h"
+#include "package/statement.h"
 #include "support/pages.h"
 #include "support/process.h"
-#include "test_formats.h"
-#include "tex_html.h"
+#include "task/test_formats.h"
+#include "package/tex_html.h"
 
 namespace fs = std::filesystem;
 

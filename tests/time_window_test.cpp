@@ -2,7 +2,7 @@
 // limits that fit with room, the legacy factors, the margin, and every
 // fault of a record, from manifests written here. No timing: the figures
 // are the manifests'.
-#include "time_window.h"
+#include "verify/time_window.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "judge_limits.h"
-#include "manifest.h"
+#include "verify/judge_limits.h"
+#include "task/manifest.h"
 #include "process.h"
 
 namespace fs = std::filesystem;

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "manifest.h"
+#include "task/manifest.h"
 #include "support/process.h"
 
 namespace fs = std::filesystem;

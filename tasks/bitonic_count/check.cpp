@@ -4,7 +4,7 @@
 // finish, are checked against an algorithm of another kind.
 #include "bitonic_bounds.h"
 #include "bitonic_model.h"
-#include "check.h"
+#include "task/check.h"
 #include "sequence.h"
 
 namespace tasks::bitonic_count {

@@ -5,9 +5,9 @@
 // three boundary points of the bisecting finders crowd together.
 #include <stdexcept>
 
-#include "check.h"
+#include "task/check.h"
 #include "circle.h"
-#include "verify.h"
+#include "verify/verify.h"
 
 namespace tasks::circle_seek {
 

@@ -1,6 +1,6 @@
 // The mex_scan task's check: the answer comes from the definition itself
 // (mex_brute.h), O(n log n).
-#include "check.h"
+#include "task/check.h"
 #include "mex_brute.h"
 #include "sequence.h"
 

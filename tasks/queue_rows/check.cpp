@@ -2,7 +2,7 @@
 // (queue_model.h, a vector of deques) prints for the same script.
 #include <stdexcept>
 
-#include "check.h"
+#include "task/check.h"
 #include "queue_model.h"
 
 namespace tasks::queue_rows {

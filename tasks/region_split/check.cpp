@@ -9,11 +9,11 @@
 // about 2 * 10^7 steps.
 #include <stdexcept>
 
-#include "check.h"
+#include "task/check.h"
 #include "coloured_tree.h"
 #include "region_brute.h"
 #include "region_model.h"
-#include "verify.h"
+#include "verify/verify.h"
 
 namespace tasks::region_split {
 

@@ -2,7 +2,7 @@
 // the test itself, the one vertex that no record lists as a child. Beside
 // the format's classes, the task's own: the root at vertex n, the last that
 // a scan for it reaches. Linear.
-#include "check.h"
+#include "task/check.h"
 #include "children_list.h"
 
 namespace tasks::root_report {

@@ -32,21 +32,21 @@
 #include <stdexcept>
 #include <thread>
 
-#include "bounds_table.h"
-#include "check.h"
-#include "expectations.h"
-#include "invalid_inputs.h"
-#include "judge_limits.h"
-#include "manifest.h"
+#include "task/bounds_table.h"
+#include "task/check.h"
+#include "verify/expectations.h"
+#include "verify/invalid_inputs.h"
+#include "verify/judge_limits.h"
+#include "task/manifest.h"
 #include "options.h"
-#include "package.h"
+#include "package/package.h"
 #include "process.h"
-#include "report.h"
-#include "stress.h"
-#include "test_formats.h"
-#include "time_limits.h"
-#include "time_window.h"
-#include "verify.h"
+#include "report/report.h"
+#include "verify/stress.h"
+#include "task/test_formats.h"
+#include "verify/time_limits.h"
+#include "verify/time_window.h"
+#include "verify/verify.h"
 
 namespace fs = std::filesystem;
 using namespace runner;

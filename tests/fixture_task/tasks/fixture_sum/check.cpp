@@ -2,7 +2,7 @@
 // bits, O(n).
 #include <numeric>
 
-#include "check.h"
+#include "task/check.h"
 #include "sequence.h"
 
 namespace tasks::fixture_sum {

@@ -1,0 +1,67 @@
+// The verdict table: one row per program of each task, printed on the
+// terminal and written to a report folder with, per task, every run's
+// verdict, CPU time and memory (the invocations table) and a growth chart
+// per program. Linear in the number of runs. Tested by tests/runner_test.cpp.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "task/bounds_table.h"
+#include "report/chart.h"
+#include "verify/invalid_inputs.h"
+#include "task/manifest.h"
+#include "verify/verify.h"
+
+namespace runner {
+
+struct program_row {
+  std::string task, program;
+  double time_limit = 0;      // the task's, seconds of CPU
+  long memory_limit_mib = 0;  // the task's
+  int ok = 0;        // runs that were accepted
+  int passed = 0;    // runs whose verdict the manifest allows: ok and expected failures
+  int run = 0;       // runs made: the tests not skipped for this program
+  int skipped = 0;
+  std::map<verdict, int> expected_failures;  // of `passed`: not OK, as the manifest expects
+  std::string first_failed_test;  // of a wrong solution: the first test that killed it
+  // The slowest accepted run: its CPU and real time, and its test.
+  double worst_cpu = 0, worst_wall = 0;
+  std::string worst_test;
+  long worst_peak_kib = 0;  // over accepted runs
+  long min_queries = -1, max_queries = -1;  // interactive runs
+  std::vector<chart::timing> timings;  // accepted runs of tests that have a size
+};
+
+std::vector<program_row> summarise(const task_manifest& task, const task_outcome& outcome);
+
+// The table as fixed-width text, a header line first.
+void print_table(std::ostream& out, const std::vector<program_row>& rows);
+
+// The line that marks runs made without a sandbox (the runner's
+// --no-sandbox): "<n> of <m> runs of <task> ran without a sandbox
+// (--no-sandbox)"; empty when every run had one.
+std::string sandbox_note(const task_manifest& task, const task_outcome& outcome);
+
+// One task's verification, as the report shows it.
+struct task_result {
+  task_manifest task;
+  task_outcome outcome;
+  std::vector<std::string> failures;  // the runs that broke the manifest (expectations.h)
+  std::vector<bound_row> bounds;      // the bounds table
+  std::vector<class_row> classes;     // the classes table
+  invalid_check invalid;              // the validator on the invalid inputs
+};
+
+// Writes, for each result, `dir`/<task>.md (the task's rows of the table,
+// its failures, its invalid inputs, the bounds and classes tables and the
+// invocations table) and one chart per program with sized runs,
+// `dir`/<task>.<program>.svg, replacing only that task's files
+// of an earlier run; then `dir`/summary.md: this run's table and failures,
+// and a link to every task report in the folder, this run's or earlier.
+void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results);
+
+}  // namespace runner

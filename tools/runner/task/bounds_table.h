@@ -1,0 +1,69 @@
+// The bounds and classes tables of a task. Bounds: for each quantity that
+// the task bounds (check::bounds), its lower and upper bound, the least and
+// greatest value that the tests reach and the first test that reaches each,
+// and the manifest's reason (`bound QUANTITY REASON`) when an end is not
+// reached. Classes: for each input class of the task (task_classes), the
+// first test in it, or the manifest's reason (`class NAME REASON`) when no
+// test is. Both are built from what each test's one parse measured
+// (test_case::reached and in_class), so they cost nothing per test beyond
+// that parse.
+//
+// Linear in tests times quantities and classes. Tested by
+// tests/runner_test.cpp.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "task/check.h"
+#include "task/manifest.h"
+#include "quantity.h"
+
+namespace runner {
+
+struct bound_row {
+  formats::quantity q;
+  formats::extent reached;                 // over every test
+  std::string least_test, greatest_test;   // the first test reaching each, "07"
+  std::string reason;                      // the manifest's, empty when none
+};
+
+std::vector<bound_row> bound_rows(const task_manifest& task, const std::vector<formats::quantity>& bounds,
+                                  const std::vector<test_case>& tests);
+
+// What breaks the manifest: an end not reached without a reason, a value
+// beyond a bound, a reason for a bound reached at both ends or for a
+// quantity the task does not have. One message each, naming the task.
+std::vector<std::string> bound_failures(const task_manifest& task, const std::vector<bound_row>& rows);
+
+// A bound's number as people read it: "1000000", "-2147483648", "0.000001".
+std::string bound_text(long long v, int decimals);
+
+// The table in Markdown, under its own heading.
+void bounds_md(std::ostream& md, const std::vector<bound_row>& rows);
+
+// One line for the terminal: "mex_scan: bounds n, value reached at both ends".
+std::string bounds_line(const task_manifest& task, const std::vector<bound_row>& rows);
+
+struct class_row {
+  formats::input_class c;
+  std::string first_test;  // the first test in the class, "07"; empty when none
+  std::string reason;      // the manifest's, empty when none
+};
+
+std::vector<class_row> class_rows(const task_manifest& task, const std::vector<formats::input_class>& classes,
+                                  const std::vector<test_case>& tests);
+
+// What breaks the manifest: a class without a test and without a reason, a
+// reason for a class with a test or for a class the task does not have.
+// One message each, naming the task.
+std::vector<std::string> class_failures(const task_manifest& task, const std::vector<class_row>& rows);
+
+// The table in Markdown, under its own heading.
+void classes_md(std::ostream& md, const std::vector<class_row>& rows);
+
+// One line for the terminal: "mex_scan: classes all covered".
+std::string classes_line(const task_manifest& task, const std::vector<class_row>& rows);
+
+}  // namespace runner

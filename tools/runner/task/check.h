@@ -1,0 +1,126 @@
+// A task's check: how the runner knows that a run's answer is right. One
+// object per task, made once when the manifest is read, by the factory that
+// the task's folder registers under its name (tasks/<task>/check.cpp, listed
+// in tasks/CMakeLists.txt). It gives the reference answer of a test from the
+// task's independent model, judges a batch run's output or names the judge
+// of an interactive run, and so decides every verdict that is not a limit.
+//
+// Tested through the runner (tests/runner_test.cpp) and by the main job.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "task/manifest.h"
+#include "quantity.h"
+#include "process.h"
+#include "task/verdict.h"
+
+namespace runner {
+
+struct test_case {
+  std::string name;               // "task/07"
+  std::string regenerate;         // the shell line that writes the test
+  std::filesystem::path input;
+  std::filesystem::path answer;   // the reference answer, written when the test is made
+  double size = 0;                // the generator's -n, 0 when it has none
+  std::size_t input_hash = 0;     // std::hash of the input's bytes
+  // The least and greatest of each of the task's bounded quantities in the
+  // test, in the order of check::bounds.
+  std::vector<formats::extent> reached;
+  // Whether the test is in each of the task's classes, in the order of
+  // task_classes.
+  std::vector<bool> in_class;
+};
+
+// A kind of input of a task's own, beside its format's classes: its name
+// and meaning, and whether a valid test, its text, belongs to it.
+struct task_class {
+  formats::input_class c;
+  bool (*holds)(const std::string& text);
+};
+
+// "07" of "task/07": the test's number in its manifest, as exports, packages
+// and reports name it.
+inline std::string test_number(const test_case& t) { return t.name.substr(t.name.rfind('/') + 1); }
+
+struct judgement {
+  verdict v = verdict::OK;
+  std::string detail;  // why, when not OK: one line
+};
+
+class check {
+ public:
+  virtual ~check() = default;
+
+  // The reference answer for the test `text`, which is valid in the task's
+  // format: what judge() compares with and what export writes. It comes from
+  // the task's own model, never from a program under test. Throws
+  // std::runtime_error when the model cannot answer or two models disagree.
+  // Called from several threads at once.
+  virtual std::string answer(const std::string& text) const = 0;
+
+  // Batch tasks: judges `output`, what a run that ended within the limits
+  // wrote. By default the answer, byte for byte, compared as streams.
+  // Outputs are files: a check reads them, or has its checker read them,
+  // without holding one whole.
+  virtual judgement judge(const test_case& t, const std::filesystem::path& output) const;
+
+  // Batch tasks whose judge() runs a checker of the task's own: its program
+  // in the bin folder, which a judge package ships as its output validator.
+  // nullopt when judge() compares with the answer.
+  virtual std::optional<std::string> checker() const;
+
+  // The task's bounded quantities, as its validator enforces them: by
+  // default `format`'s own (test_formats.h); a task whose validator is
+  // stricter narrows them. Same names and order as the format's.
+  virtual std::vector<formats::quantity> bounds(std::vector<formats::quantity> format) const {
+    return format;
+  }
+
+  // The task's own classes, after its format's (test_formats.h): by default
+  // none. Each reads the test anew; the format's are measured in the parse
+  // that validates it.
+  virtual std::vector<task_class> own_classes() const { return {}; }
+
+  // Whether the task's runs are dialogues with a judge (interactor) rather
+  // than batch runs judged by judge(). False by default.
+  virtual bool interactive() const { return false; }
+
+  // Interactive tasks only: the judge that talks to the program on test `t`
+  // and writes its verdict to the RESULT file (tools/interact/interact.h).
+  // By default it throws std::logic_error, as no batch task has one.
+  virtual proc::command interactor(const test_case& t) const;
+};
+
+// The check that task `task.name` registered, made for this manifest, with
+// its tools in `bin`. Throws std::runtime_error for a task that no folder
+// registered, or a manifest the check cannot work with.
+std::unique_ptr<check> make_check(const task_manifest& task, const std::filesystem::path& bin);
+
+// The classes a test set of the task must cover: `format`'s, then the
+// check's own.
+std::vector<formats::input_class> task_classes(const check& c, const std::string& format);
+
+// `cmd` as one shell command line, quoted where needed.
+std::string shell_line(const proc::command& cmd);
+
+// The shell line that runs `program` on test `t` the way the runner does:
+// with the test on standard input, or through `interact` against the judge.
+std::string reproduce_line(const check& c, const proc::command& program, const test_case& t,
+                           const std::filesystem::path& bin);
+
+// The first line where `got` differs from `expected`, as one line for people
+// ("line 3: expected "7", got "8""); nullopt when the two are equal byte for
+// byte. (A validator's layout_difference names a byte offset instead.)
+std::optional<std::string> first_line_difference(const std::string& expected, const std::string& got);
+// The same for two files, read as streams in blocks, so that an output of
+// any size costs the runner two blocks of memory. Throws std::runtime_error
+// when a file cannot be read.
+std::optional<std::string> first_file_difference(const std::filesystem::path& expected,
+                                                 const std::filesystem::path& got);
+
+}  // namespace runner

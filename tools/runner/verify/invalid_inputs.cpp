@@ -1,0 +1,113 @@
+// A task's invalid inputs; see invalid_inputs.h.
+#include "verify/invalid_inputs.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "children_list.h"
+#include "coloured_tree.h"
+#include "process.h"
+#include "queue_script.h"
+#include "sequence.h"
+
+namespace runner {
+
+namespace {
+
+std::string numbers(long long count, long long first, const char* separator) {
+  std::string text;
+  for (long long k = 0; k < count; ++k) {
+    if (k > 0) text += separator;
+    text += std::to_string((first + k) % 1000);
+  }
+  return text;
+}
+
+// One over n's bound, written in full as a generator that ignored the bound
+// would write it: every count agrees with what follows.
+std::vector<invalid_input> by_rule(const std::string& format) {
+  std::vector<invalid_input> inputs;
+  if (format == "sequence") {
+    const long long n = sequence::max_n + 1LL;
+    inputs.push_back({"n_over_bound.in", std::to_string(n) + "\n" + numbers(n, 0, " ") + "\n"});
+  } else if (format == "children_list") {
+    const long long n = children_list::max_n + 1LL;
+    std::string text = std::to_string(n) + "\n";
+    for (long long v = 1; v < n; ++v) text += "1 " + std::to_string(v + 1) + "\n";
+    inputs.push_back({"n_over_bound.in", text + "0\n"});
+  } else if (format == "coloured_tree") {
+    const long long n = coloured_tree::max_n + 1LL;
+    std::string text = std::to_string(n) + "\n" + numbers(n, 0, " ") + "\n";
+    for (long long v = 1; v < n; ++v) text += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
+    inputs.push_back({"n_over_bound.in", text});
+  } else if (format == "queue_script") {
+    const long long n = queue_script::max_initial + 1LL, m = queue_script::max_commands + 1LL;
+    inputs.push_back({"n_over_bound.in", std::to_string(n) + " 1\n" + numbers(n, 0, " ") + "\npop\n"});
+    std::string text = "0 " + std::to_string(m) + "\n";
+    for (long long k = 0; k < m; ++k) text += "push " + std::to_string(k % 1000) + "\n";
+    inputs.push_back({"m_over_bound.in", text});
+  }
+  return inputs;
+}
+
+std::string ending(const proc::limited_run& r) {
+  if (r.wall_killed) return "was killed after " + std::to_string(r.wall_seconds) + " s";
+  if (r.end.signal != 0) return "was killed by signal " + std::to_string(r.end.signal);
+  return "exited " + std::to_string(r.end.exit_code);
+}
+
+}  // namespace
+
+std::vector<invalid_input> invalid_inputs(const task_manifest& task) {
+  std::vector<invalid_input> inputs = by_rule(task.format);
+  const std::filesystem::path dir = task.path.parent_path() / "invalid";
+  if (std::filesystem::is_directory(dir)) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().extension() == ".in") {
+        inputs.push_back({entry.path().filename().string(), proc::slurp(entry.path())});
+      }
+    }
+  }
+  std::sort(inputs.begin(), inputs.end(),
+            [](const invalid_input& a, const invalid_input& b) { return a.name < b.name; });
+  for (std::size_t k = 1; k < inputs.size(); ++k) {
+    if (inputs[k].name == inputs[k - 1].name) {
+      throw std::runtime_error((dir / inputs[k].name).string() + ": the format makes an invalid input of that name");
+    }
+  }
+  return inputs;
+}
+
+invalid_check check_invalid_inputs(const task_manifest& task, const std::filesystem::path& validator,
+                                   const std::filesystem::path& work) {
+  std::filesystem::create_directories(work);
+  invalid_check c;
+  const proc::command cmd{validator.string(), {}};
+  for (const invalid_input& in : invalid_inputs(task)) {
+    ++c.count;
+    const std::filesystem::path file = work / in.name;
+    proc::write_file(file, in.text);
+    const proc::limited_run r = proc::run_limited(cmd, file, "/dev/null", 60, 120);
+    std::filesystem::remove(file);
+    if (!r.wall_killed && r.end.signal == 0 && r.end.exit_code == 43) continue;
+    std::string err = r.end.err.substr(0, r.end.err.find('\n'));
+    c.failures.push_back(task.name + ": the invalid input " + in.name +
+                         (r.end.exit_code == 42 && r.end.signal == 0 && !r.wall_killed
+                              ? " was accepted by "
+                              : " was not rejected (exit status 43) by ") +
+                         validator.filename().string() + ", which " + ending(r) +
+                         (err.empty() ? "" : ": " + err));
+  }
+  return c;
+}
+
+std::string invalid_line(const task_manifest& task, const invalid_check& c) {
+  if (c.failures.empty()) {
+    return task.name + ": " + std::to_string(c.count) + " invalid inputs, each rejected by its validator";
+  }
+  return task.name + ": " + std::to_string(c.failures.size()) + " of " + std::to_string(c.count) +
+         " invalid inputs NOT rejected by its validator";
+}
+
+}  // namespace runner

@@ -1,0 +1,46 @@
+// A task's invalid inputs: plausible tests, of the kind a careless generator
+// writes, that the task's validator must reject. They live in the task's
+// folder, TASK/invalid/NAME.in, one file each, and the ones too large to
+// keep there (one value or vertex over n's bound of 10^6) are made by rule
+// from the task's format, named likewise ("n_over_bound.in").
+//
+// Linear in their size (the largest, a tree of 10^6 + 1 vertices, is about
+// 16 MB). Tested by tests/runner_test.cpp and by the main job, which runs
+// the validator on each.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "task/manifest.h"
+
+namespace runner {
+
+struct invalid_input {
+  std::string name;  // the file's name, "n_over.in"
+  std::string text;
+};
+
+// Every TASK/invalid/*.in and every input the task's format makes by rule,
+// in name order; a name in both is an error (std::runtime_error).
+std::vector<invalid_input> invalid_inputs(const task_manifest& task);
+
+// The outcome of running the task's validator on its invalid inputs.
+struct invalid_check {
+  std::size_t count = 0;              // inputs tried
+  std::vector<std::string> failures;  // one message per input not rejected
+};
+
+// Runs `validator` (the task's input validator program, the one its judge
+// package ships) on every invalid input, each written to `work` (made if
+// missing); an input it does not reject with exit status 43 is a failure
+// naming the file and what the validator did.
+invalid_check check_invalid_inputs(const task_manifest& task, const std::filesystem::path& validator,
+                                   const std::filesystem::path& work);
+
+// One line for the terminal: "mex_scan: 19 invalid inputs, each rejected by
+// its validator", or how many were not.
+std::string invalid_line(const task_manifest& task, const invalid_check& c);
+
+}  // namespace runner
