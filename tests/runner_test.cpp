@@ -503,8 +503,8 @@ TEST_F(Runner, SubmissionsMustHoldTheirFolderUnderTheJudgesLimits) {
   const std::vector<Case> cases = {
       {std::string(kMexHeader) + "program mex_scan\nwrong TL standin_spin\n", 0,
        "mex_scan: time limit 0.5 s, no window recorded: a tiny set; time-outs must run past 1.5 s"},
-      {std::string(kMexHeader) + "program mex_scan\nwrong TL standin_slow 1.2 mex_scan\n", 1,
-       "standin_slow 1.2 mex_scan: in submissions/time_limit_exceeded/, but on the tests where it "
+      {std::string(kMexHeader) + "program mex_scan\nwrong TL standin_slow 0.8 mex_scan\n", 1,
+       "standin_slow 0.8 mex_scan: in submissions/time_limit_exceeded/, but on the tests where it "
        "timed out it ends within the margin of 1.5 s"},
       // The spinner still ran at 6 s: 6 / 1.5 / 1.25 = 3.2 s is the most that fits.
       {std::string(kRoomyMexHeader) + "program mex_scan\nwrong TL standin_spin\n" + figures, 1,

@@ -5,6 +5,8 @@
 // trees of several shapes and against region_split on larger ones, its
 // output accepted by region_check as OUTPUT and as ANSWER, the hand-made
 // cases, and a path of 10^6 alternating vertices (no recursion).
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <fstream>
@@ -116,8 +118,9 @@ struct random_tree {
 };
 
 std::string write_file(const std::string& name, const std::string& text) {
-  // Test cases run in parallel processes: each gets files of its own.
-  std::string path = testing::TempDir() + "region_cross_" +
+  // Test cases run in parallel processes, and other builds' suites beside
+  // them: each process gets files of its own.
+  std::string path = testing::TempDir() + "region_cross_" + std::to_string(getpid()) + "_" +
                      testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
