@@ -123,8 +123,13 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
       const bool ok = allowed(task, i, p, r.v);
       if (ok) ++row.passed;
       if (!ok) ++row.unexpected;
-      if (r.v == verdict::TL && outcome.tests[i].size > 0) {
-        row.timings.push_back({outcome.tests[i].size, r.cpu_seconds, true});
+      // A run that ended and was judged measures the program's growth
+      // whatever its answer (a wrong solution's chart has only those); a
+      // time-out goes on the limit; a crash or a run stopped for memory or
+      // output says nothing of it.
+      if (outcome.tests[i].size > 0 && (r.v == verdict::OK || r.v == verdict::WA || r.v == verdict::PE ||
+                                        r.v == verdict::TL)) {
+        row.timings.push_back({outcome.tests[i].size, r.cpu_seconds, r.v == verdict::TL});
       }
       if (ok && r.v != verdict::OK) ++row.expected_failures[r.v];
       if (task.programs[p].must_fail == r.v && row.first_failed_test.empty()) {
@@ -142,7 +147,6 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
         row.min_queries = row.min_queries < 0 ? r.queries : std::min(row.min_queries, r.queries);
         row.max_queries = std::max(row.max_queries, r.queries);
       }
-      if (outcome.tests[i].size > 0) row.timings.push_back({outcome.tests[i].size, r.cpu_seconds});
     }
     rows.push_back(row);
   }

@@ -35,7 +35,8 @@ struct program_row {
   std::string worst_test;
   long worst_peak_kib = 0;  // over accepted runs
   long min_queries = -1, max_queries = -1;  // interactive runs
-  // Accepted runs and time-outs of tests that have a size.
+  // The runs of tests that have a size that ended and were judged (OK, WA,
+  // PE), and the time-outs.
   std::vector<chart::timing> timings;
 };
 
