@@ -151,7 +151,6 @@ std::vector<cell> grid_cells(const std::string& dom) {
 class HtmlReport : public ::testing::Test {
  protected:
   void SetUp() override {
-    SKIP_WITHOUT_SANDBOX();
     ASSERT_FALSE(chromium().empty()) << "no chromium on PATH: run scripts/deps.sh, which installs Debian's chromium";
   }
   const proc::temp_dir scratch_{"html_report_test"};
@@ -167,8 +166,11 @@ TEST_F(HtmlReport, ChromiumShowsTheGridItsMarksAndTheLinks) {
   ASSERT_NE(manifest.find(wrong), std::string::npos);
   manifest.replace(manifest.find(wrong), wrong.size(), "program fixture_sum_int32\n");
   std::ofstream(tasks / "fixture_sum" / "task.txt") << manifest;
-  const run_result run = run_program(program_path("runner"), {"--tasks", tasks.string(), "--report", report.string(),
-                                                              "--no-cache", "--jobs", "2"});
+  // In a sandbox where the kernel gives one, and the page says which.
+  const bool sandboxed = sandbox_refusal().empty();
+  std::vector<std::string> args = {"--tasks", tasks.string(), "--report", report.string(), "--no-cache", "--jobs", "2"};
+  if (!sandboxed) args.push_back("--no-sandbox");
+  const run_result run = run_program(program_path("runner"), args);
   ASSERT_EQ(run.exit_code, 1) << run.out << run.err;
 
   const run_result page = open_page(dir, {"--dump-dom"}, report / "fixture_sum.html");
@@ -192,8 +194,10 @@ TEST_F(HtmlReport, ChromiumShowsTheGridItsMarksAndTheLinks) {
   EXPECT_NE(dom.find("<a id=\"overview-link\" href=\"index.html\">"), std::string::npos);
   EXPECT_NE(dom.find("<figure data-program=\"fixture_sum\"><svg"), std::string::npos);
   EXPECT_NE(dom.find("<span id=\"jobs\">2</span>"), std::string::npos);
-  EXPECT_NE(dom.find("--no-cache --jobs 2</code>"), std::string::npos);
-  EXPECT_NE(dom.find("Every run was made in a sandbox."), std::string::npos);
+  EXPECT_NE(dom.find("--no-cache --jobs 2"), std::string::npos);
+  EXPECT_NE(dom.find(sandboxed ? "<p id=\"sandbox\">Every run was made in a sandbox.</p>"
+                               : "<p id=\"sandbox\">6 of 6 runs of fixture_sum ran without a sandbox (--no-sandbox).</p>"),
+            std::string::npos);
 
   const run_result index = open_page(dir, {"--dump-dom"}, report / "index.html");
   ASSERT_EQ(index.exit_code, 0) << index.err;

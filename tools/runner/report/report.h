@@ -1,7 +1,9 @@
 // The verdict table: one row per program of each task, printed on the
 // terminal and written to a report folder with, per task, every run's
 // verdict, CPU time and memory (the invocations table) and a growth chart
-// per program. Linear in the number of runs. Tested by tests/runner_test.cpp.
+// per program, in Markdown and as web pages (html.h). Linear in the number
+// of runs. Tested by tests/runner_test.cpp, tests/report_test.cpp and
+// tests/html_report_test.cpp.
 #pragma once
 
 #include <filesystem>
