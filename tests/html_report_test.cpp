@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -137,13 +136,29 @@ struct cell {
   bool unexpected = false;
 };
 
+// The value of attribute `name` in the opening tag `tag`, or empty.
+std::string attribute(const std::string& tag, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = tag.find(key);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + key.size();
+  return tag.substr(from, tag.find('"', from) - from);
+}
+
+// Every <td> with a verdict. (The DOM as Chromium writes it escapes '>' in
+// attribute values, so a tag ends at the first '>'.)
 std::vector<cell> grid_cells(const std::string& dom) {
   std::vector<cell> cells;
-  const std::regex td("<td class=\"([^\"]*)\" data-test=\"([^\"]*)\" data-program=\"([^\"]*)\" "
-                      "data-verdict=\"([^\"]*)\"([^>]*)>(.*?)</td>");
-  for (auto it = std::sregex_iterator(dom.begin(), dom.end(), td); it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    cells.push_back({m[2], m[3], m[4], m[1], m[6], m[5].str().find("data-unexpected=\"1\"") != std::string::npos});
+  for (std::size_t at = 0; (at = dom.find("<td ", at)) != std::string::npos;) {
+    const std::size_t close = dom.find('>', at);
+    const std::size_t end = dom.find("</td>", close);
+    if (close == std::string::npos || end == std::string::npos) break;
+    const std::string tag = dom.substr(at, close - at);
+    at = end;
+    if (attribute(tag, "data-verdict").empty()) continue;
+    cells.push_back({attribute(tag, "data-test"), attribute(tag, "data-program"), attribute(tag, "data-verdict"),
+                     attribute(tag, "class"), dom.substr(close + 1, end - close - 1),
+                     attribute(tag, "data-unexpected") == "1"});
   }
   return cells;
 }
@@ -201,11 +216,13 @@ TEST_F(HtmlReport, ChromiumShowsTheGridItsMarksAndTheLinks) {
 
   const run_result index = open_page(dir, {"--dump-dom"}, report / "index.html");
   ASSERT_EQ(index.exit_code, 0) << index.err;
-  const std::regex link("<a href=\"([^\"]+)\">fixture_sum</a>");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(index.out, m, link)) << index.out;
-  EXPECT_EQ(m[1], "fixture_sum.html");
-  EXPECT_TRUE(fs::exists(report / m[1].str()));
+  const std::size_t anchor = index.out.find("\">fixture_sum</a>");
+  ASSERT_NE(anchor, std::string::npos) << index.out;
+  const std::size_t link = index.out.rfind("<a href=\"", anchor);
+  ASSERT_NE(link, std::string::npos) << index.out;
+  const std::string href = index.out.substr(link + 9, anchor - link - 9);
+  EXPECT_EQ(href, "fixture_sum.html");
+  EXPECT_TRUE(fs::exists(report / href));
   EXPECT_NE(index.out.find("<tr data-task=\"fixture_sum\" data-program=\"fixture_sum_int32\" class=\"unexpected\" "
                            "data-unexpected=\"1\">"),
             std::string::npos)
