@@ -5,8 +5,8 @@
 # packages' zips) and unzip (the package test opens them), clang with its
 # sanitizer and libFuzzer runtimes for the fuzz targets (scripts/fuzz.sh),
 # pdflatex and the Latin Modern fonts for the packages' PDF statements, and
-# pdftotext, with which the tests read them back. Does nothing when all are
-# present.
+# pdftotext, with which the tests read them back, and Chromium, in which a
+# test opens the HTML report headless. Does nothing when all are present.
 set -euo pipefail
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
@@ -21,6 +21,7 @@ compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >
 command -v pdflatex >/dev/null || missing+=(texlive-latex-base)
 command -v kpsewhich >/dev/null && kpsewhich lmodern.sty >/dev/null || missing+=(lmodern)
 command -v pdftotext >/dev/null || missing+=(poppler-utils)
+command -v chromium >/dev/null || missing+=(chromium)
 if ((${#missing[@]} > 0)); then
   echo "installing ${missing[*]}" >&2
   sudo_cmd=()

@@ -4,7 +4,8 @@
 // test of a size that must not move the exponent far; which sizes are fitted; the SVG document's structure
 // (balanced tags, one circle per run, escaped text, every coordinate on the
 // page), the placement of the dots and of the reference lines, the axis
-// labels, the legend and its account of the fit.
+// labels, the legend and its account of the fit; the limit line, the time-outs
+// drawn on it, and no fit from a series with time-outs.
 #include "report/chart.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -423,6 +425,69 @@ TEST(GrowthChart, SaysWhatWasFittedAndFillsThoseRuns) {
     std::string text = growth_chart_svg("t", few);
     EXPECT_NE(text.find(">too fast to fit<"), std::string::npos) << text;
     EXPECT_NE(text.find(note), std::string::npos) << text;
+  }
+}
+
+// The centre of a time-out's cross: its path starts at the top-left corner,
+// 4 units from the centre each way.
+std::pair<double, double> cross_centre(const element& path) {
+  const std::string d = path.attributes.at("d");
+  EXPECT_EQ(d[0], 'M') << d;
+  std::size_t space = d.find(' ');
+  return {std::stod(d.substr(1, space - 1)) + 4, std::stod(d.substr(space + 1)) + 4};
+}
+
+TEST(GrowthChart, TimeOutsSitOnTheLimitLineAndAreNotFitted) {
+  // A quadratic program whose two largest sizes time out, one stopped past
+  // the limit by its CPU time, one by the wall clock with little CPU time.
+  const std::vector<timing> runs = {{1e3, 0.02}, {3e3, 0.18}, {1e4, 2.5, true}, {3e4, 0.3, true}};
+  const growth_fit fit = fit_growth(runs);
+  EXPECT_FALSE(fit.exponent.has_value());
+  EXPECT_TRUE(fit.sizes.empty());
+  EXPECT_EQ(fit.time_outs, 2u);
+
+  const std::string svg = growth_chart_svg("t", runs, 2);
+  SCOPED_TRACE(svg);
+  const std::vector<element> elements = parse(svg);
+  std::vector<element> limit, crosses;
+  for (const element& e : elements) {
+    if (e.name == "line" && e.attributes.count("class") && e.attributes.at("class") == "limit") limit.push_back(e);
+    if (e.name == "path" && e.attributes.count("class") && e.attributes.at("class") == "time-out") crosses.push_back(e);
+  }
+  ASSERT_EQ(limit.size(), 1u);
+  EXPECT_EQ(limit[0].number("y1"), limit[0].number("y2"));
+  EXPECT_GT(limit[0].number("x2"), limit[0].number("x1"));
+  ASSERT_EQ(crosses.size(), 2u);
+  EXPECT_EQ(named(elements, "circle").size(), 2u);
+  for (const element& c : crosses) EXPECT_NEAR(cross_centre(c).second, limit[0].number("y1"), 0.15);
+  // The accepted runs lie below the limit (larger y on the page).
+  for (const element& c : named(elements, "circle")) EXPECT_GT(c.number("cy"), limit[0].number("y1"));
+  EXPECT_NE(svg.find(">limit 2 s<"), std::string::npos);
+  EXPECT_NE(svg.find(">not fitted: 2 time-outs of 4 runs<"), std::string::npos);
+  EXPECT_EQ(svg.find("time ~ n^"), std::string::npos);
+  EXPECT_EQ(svg.find("fitted: 0 sizes"), std::string::npos);
+}
+
+TEST(GrowthChart, TheTimeAxisReachesTheLimit) {
+  // Runs far under the limit: the axis still reaches it, and the line is on
+  // the plot, above every run.
+  for (double limit : {0.5, 2.0, 9.0}) {
+    const std::string svg = growth_chart_svg("t", runs_of(decades, [](double n) { return 1e-7 * n; }), limit);
+    SCOPED_TRACE(svg);
+    double line_y = -1;
+    std::vector<element> elements = parse(svg);
+    for (const element& e : elements) {
+      if (e.name == "line" && e.attributes.count("class")) line_y = e.number("y1");
+    }
+    EXPECT_GE(line_y, 44);   // the plot's top
+    EXPECT_LE(line_y, 336);  // and bottom
+    for (const element& c : named(elements, "circle")) EXPECT_GT(c.number("cy"), line_y);
+    EXPECT_NE(svg.find(">time ~ n^1.00<"), std::string::npos);
+  }
+  // Without a limit there is no line, and a limit that is no time is refused.
+  EXPECT_EQ(growth_chart_svg("t", {{10, 1}, {100, 2}}).find("class=\"limit\""), std::string::npos);
+  for (double bad : {-1.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
+    EXPECT_THROW(growth_chart_svg("t", {{10, 1}}, bad), std::invalid_argument) << bad;
   }
 }
 

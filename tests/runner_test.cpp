@@ -261,8 +261,26 @@ TEST_F(Runner, ARunOfSomeTasksLeavesTheOtherTasksReports) {
   const std::string summary = slurp_file(report_ / "summary.md");
   EXPECT_NE(summary.find("This run: root_report."), std::string::npos) << summary;
   EXPECT_EQ(summary.find("| mex_scan |"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("- [mex_scan](mex_scan.md), from an earlier run\n"), std::string::npos) << summary;
+  // The earlier run's date, as mex_scan's record keeps it.
+  const std::string record = slurp_file(report_ / "mex_scan.data");
+  const std::size_t task_line = record.find("\ntask\tmex_scan\t");
+  ASSERT_NE(task_line, std::string::npos) << record;
+  const std::size_t from = task_line + std::string("\ntask\tmex_scan\t").size();
+  const std::string made = record.substr(from, record.find('\t', from) - from);
+  EXPECT_NE(made.find(" UTC"), std::string::npos) << record;
+  EXPECT_NE(summary.find("- [mex_scan](mex_scan.md), from an earlier run of " + made + "\n"), std::string::npos)
+      << summary;
   EXPECT_NE(summary.find("- [root_report](root_report.md)\n"), std::string::npos) << summary;
+  // The HTML overview keeps the earlier task's rows, with that date and its page.
+  EXPECT_TRUE(fs::exists(report_ / "mex_scan.html"));
+  const std::string index = slurp_file(report_ / "index.html");
+  const std::size_t mex_row = index.find("<tr data-task=\"mex_scan\" data-program=\"mex_scan\"");
+  ASSERT_NE(mex_row, std::string::npos) << index;
+  const std::string row = index.substr(mex_row, index.find("</tr>", mex_row) - mex_row);
+  EXPECT_NE(row.find("<a href=\"mex_scan.html\">"), std::string::npos) << row;
+  EXPECT_NE(row.find(made + ", earlier run"), std::string::npos) << row;
+  EXPECT_NE(row.find("OK 2"), std::string::npos) << row;
+  EXPECT_NE(index.find("<tr data-task=\"root_report\" data-program=\"root_report\""), std::string::npos) << index;
 }
 
 TEST_F(Runner, CommandLineAsANewUserMeetsIt) {

@@ -42,6 +42,7 @@
 #include "package/package.h"
 #include "process.h"
 #include "report/report.h"
+#include "report/run_record.h"
 #include "verify/stress.h"
 #include "task/test_formats.h"
 #include "verify/time_limits.h"
@@ -125,6 +126,7 @@ struct options {
   bool time_limits = false;
   double seconds = 10;
   long seed = 1;
+  std::vector<std::string> args;  // the command line after the runner's name, as the report shows it
 };
 
 [[noreturn]] void usage(const std::string& message) {
@@ -151,6 +153,7 @@ long positive_whole(const std::string& flag, const std::string& text) {
 
 options parse_options(int argc, char** argv) {
   options o;
+  o.args.assign(argv + std::min(argc, 1), argv + argc);
   o.s.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   protocol::option_reader args(argc, argv);
   std::string value;
@@ -327,6 +330,7 @@ void check_inputs(const options& o, const task& t, const fs::path& work, run_slo
 // Every task at once, each on threads of its own, their runs sharing the
 // slots: a task's last long runs then overlap the others' runs.
 int verify_all(const options& o, const std::vector<task>& tasks) {
+  const provenance made = this_run(o.tasks, o.s.jobs, o.args);
   proc::temp_dir work("runner");
   progress_line progress;
   std::mutex progress_lock;
@@ -393,7 +397,7 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
   for (const task_result& r : results) {
     for (const std::string& f : r.failures) std::cout << "\n" << f << "\n";
   }
-  write_report(o.report, results);
+  write_report(o.report, results, made);
   std::cout << "\n"
             << (failures == 0 ? "every run got its expected verdict"
                               : std::to_string(failures) + " unexpected verdicts")

@@ -10,12 +10,14 @@
 #include <stdexcept>
 #include <utility>
 
+#include "report/escaped.h"
 #include "task/formatted.h"
 
 namespace chart {
 
 namespace {
 
+using markup::escaped;
 using runner::formatted;
 
 // Page and plot area in SVG user units; y grows downwards.
@@ -30,21 +32,6 @@ void check_runs(const std::vector<timing>& runs) {
       throw std::invalid_argument("a run needs a finite size >= 1 and a finite time >= 0");
     }
   }
-}
-
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 // Page coordinate, to a tenth of a unit.
@@ -101,6 +88,8 @@ growth_fit fit_growth(const std::vector<timing>& runs, double floor_seconds) {
     if (!fresh) it->second = std::max(it->second, r.seconds);
   }
   growth_fit fit;
+  for (const timing& r : runs) fit.time_outs += r.timed_out ? 1 : 0;
+  if (fit.time_outs > 0) return fit;
   std::vector<std::pair<double, double>> points;  // (ln size, ln capped time), descending
   double cap = std::numeric_limits<double>::infinity();
   for (auto it = slowest.rbegin(); it != slowest.rend(); ++it) {
@@ -128,7 +117,14 @@ std::optional<double> growth_exponent(const std::vector<timing>& runs, double fl
   return fit_growth(runs, floor_seconds).exponent;
 }
 
-std::string growth_chart_svg(const std::string& title, const std::vector<timing>& runs) {
+std::string growth_chart_svg(const std::string& title, const std::vector<timing>& runs,
+                             double limit_seconds) {
+  if (!(std::isfinite(limit_seconds) && limit_seconds >= 0)) {
+    throw std::invalid_argument("a chart's limit is finite and >= 0");
+  }
+  const bool limited = limit_seconds > 0;
+  // Where a run is drawn: a time-out on the limit line when there is one.
+  auto drawn_seconds = [&](const timing& r) { return r.timed_out && limited ? limit_seconds : r.seconds; };
   const growth_fit fit = fit_growth(runs);  // also checks the runs
   // The run whose time stands for each fitted size: the first slowest one.
   std::map<double, std::size_t> fitted_run;
@@ -147,11 +143,12 @@ std::string growth_chart_svg(const std::string& title, const std::vector<timing>
     double s = std::log10(runs[i].size);
     min_log_size = i == 0 ? s : std::min(min_log_size, s);
     max_log_size = i == 0 ? s : std::max(max_log_size, s);
-    if (runs[i].seconds > 0) {
+    if (drawn_seconds(runs[i]) > 0) {
       log_sizes.push_back(s);
-      log_times.push_back(std::log10(runs[i].seconds));
+      log_times.push_back(std::log10(drawn_seconds(runs[i])));
     }
   }
+  if (limited) log_times.push_back(std::log10(limit_seconds));
   axis x = decades_around(min_log_size, max_log_size, plot_left, plot_right);
   // The time axis starts a decade below the fastest run that took any time
   // (strictly below it, even at a whole decade), so a time of 0, drawn on the
@@ -198,7 +195,17 @@ std::string growth_chart_svg(const std::string& title, const std::vector<timing>
          "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
          at((plot_top + plot_bottom) / 2) + ")\">CPU time</text>\n";
 
-  // Reference lines log t = ym + k (log n - xm), cut to the plot area.
+  if (limited) {
+    const std::string py = at(y.place(std::log10(limit_seconds)));
+    svg += "<line class=\"limit\" x1=\"" + at(plot_left) + "\" y1=\"" + py + "\" x2=\"" + at(plot_right) +
+           "\" y2=\"" + py + "\" stroke=\"#c0392b\" stroke-width=\"1.5\"/>\n";
+    svg += "<text x=\"" + at(plot_right - 4) + "\" y=\"" + at(y.place(std::log10(limit_seconds)) - 4) +
+           "\" text-anchor=\"end\" fill=\"#c0392b\">limit " + formatted("%.3g", limit_seconds) + " s</text>\n";
+  }
+
+  // Reference lines log t = ym + k (log n - xm), cut to the plot area, through
+  // the runs (the limit is no run).
+  if (limited) log_times.pop_back();
   if (!log_times.empty()) {
     double xm = median(log_sizes), ym = median(log_times);
     for (int k : {1, 2}) {
@@ -213,7 +220,16 @@ std::string growth_chart_svg(const std::string& title, const std::vector<timing>
 
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const timing& r = runs[i];
-    double py = r.seconds > 0 ? y.place(std::log10(r.seconds)) : y.from;
+    const double shown = drawn_seconds(r);
+    double py = shown > 0 ? y.place(std::log10(shown)) : y.from;
+    if (r.timed_out) {
+      const double px = x.place(std::log10(r.size));
+      svg += "<path class=\"time-out\" d=\"M" + at(px - 4) + " " + at(py - 4) + "L" + at(px + 4) + " " +
+             at(py + 4) + "M" + at(px - 4) + " " + at(py + 4) + "L" + at(px + 4) + " " + at(py - 4) +
+             "\" stroke=\"#c0392b\" stroke-width=\"2\"><title>n = " + formatted("%.15g", r.size) +
+             ", time-out, stopped at " + formatted("%.3g", r.seconds) + " s</title></path>\n";
+      continue;
+    }
     auto it = fitted_run.find(r.size);
     bool fitted = it != fitted_run.end() && it->second == i;
     svg += "<circle cx=\"" + at(x.place(std::log10(r.size))) + "\" cy=\"" + at(py) +
@@ -225,6 +241,12 @@ std::string growth_chart_svg(const std::string& title, const std::vector<timing>
   std::vector<std::string> legend;
   if (runs.empty()) {
     legend.push_back("no runs");
+  } else if (fit.time_outs > 0) {
+    legend.push_back("not fitted: " + std::to_string(fit.time_outs) +
+                     (fit.time_outs == 1 ? " time-out" : " time-outs") + " of " + std::to_string(runs.size()) +
+                     " runs");
+    legend.push_back(std::string("a time-out's time is only where it was stopped; crosses: time-outs") +
+                     (limited ? ", on the limit" : ""));
   } else {
     legend.push_back(fit.exponent ? formatted("time ~ n^%.2f", *fit.exponent) : "too fast to fit");
     const std::string rule = "slowest test per size, capped by larger sizes', \u2265 " +

@@ -20,6 +20,7 @@
 // Tested by tests/chart_test.cpp.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,11 +28,12 @@
 namespace chart {
 
 // One run of a program: its input size n (finite, >= 1) and its CPU time in
-// seconds (finite, >= 0). Both functions throw std::invalid_argument for a
-// run outside these bounds.
+// seconds (finite, >= 0); a time-out's time is where it was stopped. Both
+// functions throw std::invalid_argument for a run outside these bounds.
 struct timing {
   double size;
   double seconds;
+  bool timed_out = false;
 };
 
 // Runs faster than this are mostly start-up cost and say little about growth.
@@ -44,10 +46,15 @@ inline constexpr double noise_floor_seconds = 0.01;
 // fall as n grows); then the median of the slopes of ln(time) against
 // ln(size) between every two of them (of the two middle slopes' mean for an
 // even count). About 1 for linear growth, 2 for quadratic. No exponent when
-// fewer than two sizes are fitted.
+// fewer than two sizes are fitted, and none from a series with a time-out:
+// its time says only that the run went past the limit, and the growth
+// fitted to the others would be the growth of the sizes that stayed under
+// it (a quadratic program's runs to 10^4 with its time-outs above fit
+// n^0.3).
 struct growth_fit {
   std::optional<double> exponent;
-  std::vector<double> sizes;  // the fitted sizes, ascending
+  std::vector<double> sizes;  // the fitted sizes, ascending; none with a time-out
+  std::size_t time_outs = 0;  // runs with timed_out
 };
 growth_fit fit_growth(const std::vector<timing>& runs, double floor_seconds = noise_floor_seconds);
 
@@ -57,7 +64,8 @@ std::optional<double> growth_exponent(const std::vector<timing>& runs,
 
 // A complete SVG document of 640 x 400 user units: log-log axes with decade
 // ticks labelled "1", "10", "100", "1e3", ... for sizes and "1 ms", "10 ms",
-// "1 s", ... for times; one circle per run, in the order of `runs` (filled
+// "1 s", ... for times; one circle per run that did not time out, in the
+// order of `runs` (filled
 // when its time is the one fitted for its size: the first slowest time of a
 // fitted size; hollow otherwise; a time of 0 sits on the bottom axis, below
 // every other run); faint dashed reference lines of slope 1 and 2 through
@@ -68,6 +76,12 @@ std::optional<double> growth_exponent(const std::vector<timing>& runs,
 // line with the slope rule and the marks. No runs give
 // the axes and the note "no runs". The title is XML-escaped and may hold any
 // text.
-std::string growth_chart_svg(const std::string& title, const std::vector<timing>& runs);
+// With `limit_seconds` above 0 the time axis reaches it and a red line
+// labelled "limit 2 s" marks it; each time-out is a red cross (a <path> of
+// class "time-out", not a circle) on that line, whatever its time, and the
+// legend says that the series, having time-outs, is not fitted. Without a
+// limit a time-out's cross sits at its own time.
+std::string growth_chart_svg(const std::string& title, const std::vector<timing>& runs,
+                             double limit_seconds = 0);
 
 }  // namespace chart

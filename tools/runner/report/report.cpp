@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "report/html.h"
+#include "report/run_record.h"
 #include "verify/expectations.h"
 #include "task/formatted.h"
 
@@ -61,14 +63,14 @@ std::vector<std::string> as_list(const cells& c) {
 }
 
 void table_md(std::ostream& md, const std::vector<program_row>& rows) {
-  md << "|";
-  for (const std::string& h : as_list(header)) md << " " << h << " |";
-  md << "\n|";
-  for (std::size_t k = 0; k < as_list(header).size(); ++k) md << "---|";
-  md << "\n";
-  for (const program_row& r : rows) {
+  const std::vector<std::vector<std::string>> lines = table_cells(rows);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
     md << "|";
-    for (const std::string& c : as_list(cells_of(r))) md << " " << c << " |";
+    for (const std::string& c : lines[k]) md << " " << c << " |";
+    md << "\n";
+    if (k > 0) continue;
+    md << "|";
+    for (std::size_t j = 0; j < lines[0].size(); ++j) md << "---|";
     md << "\n";
   }
 }
@@ -100,12 +102,6 @@ void invocations_md(std::ostream& md, const task_result& r) {
   }
 }
 
-std::string file_name(const std::string& text) {
-  std::string name;
-  for (char ch : text) name += std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' ? ch : '_';
-  return name;
-}
-
 }  // namespace
 
 std::vector<program_row> summarise(const task_manifest& task, const task_outcome& outcome) {
@@ -123,8 +119,18 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
         continue;
       }
       ++row.run;
+      ++row.verdicts[r.v];
       const bool ok = allowed(task, i, p, r.v);
       if (ok) ++row.passed;
+      if (!ok) ++row.unexpected;
+      // A run that ended and was judged measures the program's growth
+      // whatever its answer (a wrong solution's chart has only those); a
+      // time-out goes on the limit; a crash or a run stopped for memory or
+      // output says nothing of it.
+      if (outcome.tests[i].size > 0 && (r.v == verdict::OK || r.v == verdict::WA || r.v == verdict::PE ||
+                                        r.v == verdict::TL)) {
+        row.timings.push_back({outcome.tests[i].size, r.cpu_seconds, r.v == verdict::TL});
+      }
       if (ok && r.v != verdict::OK) ++row.expected_failures[r.v];
       if (task.programs[p].must_fail == r.v && row.first_failed_test.empty()) {
         row.first_failed_test = outcome.tests[i].name;
@@ -141,7 +147,6 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
         row.min_queries = row.min_queries < 0 ? r.queries : std::min(row.min_queries, r.queries);
         row.max_queries = std::max(row.max_queries, r.queries);
       }
-      if (outcome.tests[i].size > 0) row.timings.push_back({outcome.tests[i].size, r.cpu_seconds});
     }
     rows.push_back(row);
   }
@@ -166,9 +171,14 @@ std::string sandbox_note(const task_manifest& task, const task_outcome& outcome)
          " ran without a sandbox (--no-sandbox)";
 }
 
-void print_table(std::ostream& out, const std::vector<program_row>& rows) {
+std::vector<std::vector<std::string>> table_cells(const std::vector<program_row>& rows) {
   std::vector<std::vector<std::string>> lines = {as_list(header)};
   for (const program_row& r : rows) lines.push_back(as_list(cells_of(r)));
+  return lines;
+}
+
+void print_table(std::ostream& out, const std::vector<program_row>& rows) {
+  const std::vector<std::vector<std::string>> lines = table_cells(rows);
   std::vector<std::size_t> width(lines[0].size(), 0);
   for (const auto& line : lines) {
     for (std::size_t k = 0; k < line.size(); ++k) width[k] = std::max(width[k], line[k].size());
@@ -183,16 +193,18 @@ void print_table(std::ostream& out, const std::vector<program_row>& rows) {
   }
 }
 
-void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results) {
+void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results, const provenance& made) {
   namespace fs = std::filesystem;
   fs::create_directories(dir);
   auto written = [&](std::ofstream& out, const fs::path& path) {
     if (!out.flush()) throw std::runtime_error("cannot write the report " + path.string());
   };
   std::vector<program_row> rows;
+  std::vector<std::string> now;
   std::size_t failures = 0;
   for (const task_result& r : results) {
     const std::string task = file_name(r.task.name);
+    now.push_back(r.task.name);
     // Charts of this task's earlier run would otherwise stay beside this one's.
     for (const auto& entry : fs::directory_iterator(dir)) {
       const std::string name = entry.path().filename().string();
@@ -211,27 +223,38 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
     bounds_md(md, r.bounds);
     classes_md(md, r.classes);
     invocations_md(md, r);
-    md << "\n## Running time against input size\n\n";
+    std::vector<program_chart> charts;
     for (const program_row& row : task_rows) {
       if (row.timings.empty()) continue;
       const std::string name = task + "." + file_name(row.program) + ".svg";
       // Starting a process costs this machine milliseconds of CPU, as much as
-      // the work on a mid-sized test: the fastest run measures that cost, and
-      // the chart shows the time beyond it, so the slope is the work's growth.
-      double start_up = row.timings[0].seconds;
-      for (const chart::timing& t : row.timings) start_up = std::min(start_up, t.seconds);
+      // the work on a mid-sized test: the fastest accepted run measures that
+      // cost, and the chart shows the time beyond it, so the slope is the
+      // work's growth. The limit is drawn beyond start-up too.
+      double start_up = -1;
+      for (const chart::timing& t : row.timings) {
+        if (!t.timed_out) start_up = start_up < 0 ? t.seconds : std::min(start_up, t.seconds);
+      }
+      start_up = std::max(start_up, 0.0);
       std::vector<chart::timing> work;
-      for (const chart::timing& t : row.timings) work.push_back({t.size, t.seconds - start_up});
+      for (const chart::timing& t : row.timings) {
+        work.push_back({t.size, std::max(t.seconds - start_up, 0.0), t.timed_out});
+      }
       char title[160];
       std::snprintf(title, sizeof title, "%s (%s): CPU time beyond start-up (%.1f ms)",
                     row.program.c_str(), row.task.c_str(), start_up * 1000);
+      charts.push_back({row.program, chart::growth_chart_svg(title, work, std::max(row.time_limit - start_up, 0.0))});
       std::ofstream svg(dir / name);
-      svg << chart::growth_chart_svg(title, work);
+      svg << charts.back().svg;
       written(svg, dir / name);
+      if (charts.size() == 1) md << "\n## Running time against input size\n\n";
       md << "![" << row.program << "](" << name << ")\n";
     }
     written(md, path);
+    write_task_page(dir / (task + ".html"), r, task_rows, charts, made);
+    write_record(dir / (task + ".data"), {r.task.name, made.made, made.commit, r.failures.size(), task_rows});
   }
+  const std::vector<task_record> records = read_records(dir);
 
   const fs::path path = dir / "summary.md";
   std::ofstream md(path);
@@ -254,11 +277,22 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
   std::sort(reports.begin(), reports.end());
   for (const std::string& name : reports) {
     const std::string task = name.substr(0, name.size() - 3);
-    bool now = false;
-    for (const task_result& r : results) now = now || file_name(r.task.name) == task;
-    md << "- [" << task << "](" << name << ")" << (now ? "" : ", from an earlier run") << "\n";
+    bool current = false;
+    for (const task_result& r : results) current = current || file_name(r.task.name) == task;
+    std::string when;
+    for (const task_record& t : records) {
+      if (file_name(t.task) == task) when = " of " + t.made;
+    }
+    md << "- [" << task << "](" << name << ")" << (current ? "" : ", from an earlier run" + when) << "\n";
   }
   written(md, path);
+  write_overview(dir / "index.html", records, now, made);
+}
+
+std::string file_name(const std::string& text) {
+  std::string name;
+  for (char ch : text) name += std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' ? ch : '_';
+  return name;
 }
 
 }  // namespace runner

@@ -1,7 +1,9 @@
 // The verdict table: one row per program of each task, printed on the
 // terminal and written to a report folder with, per task, every run's
 // verdict, CPU time and memory (the invocations table) and a growth chart
-// per program. Linear in the number of runs. Tested by tests/runner_test.cpp.
+// per program, in Markdown and as web pages (html.h). Linear in the number
+// of runs. Tested by tests/runner_test.cpp, tests/report_test.cpp and
+// tests/html_report_test.cpp.
 #pragma once
 
 #include <filesystem>
@@ -27,16 +29,23 @@ struct program_row {
   int run = 0;       // runs made: the tests not skipped for this program
   int skipped = 0;
   std::map<verdict, int> expected_failures;  // of `passed`: not OK, as the manifest expects
+  std::map<verdict, int> verdicts;  // every run made, by its verdict
+  int unexpected = 0;               // runs whose verdict the manifest does not allow
   std::string first_failed_test;  // of a wrong solution: the first test that killed it
   // The slowest accepted run: its CPU and real time, and its test.
   double worst_cpu = 0, worst_wall = 0;
   std::string worst_test;
   long worst_peak_kib = 0;  // over accepted runs
   long min_queries = -1, max_queries = -1;  // interactive runs
-  std::vector<chart::timing> timings;  // accepted runs of tests that have a size
+  // The runs of tests that have a size that ended and were judged (OK, WA,
+  // PE), and the time-outs.
+  std::vector<chart::timing> timings;
 };
 
 std::vector<program_row> summarise(const task_manifest& task, const task_outcome& outcome);
+
+// The table's cells, a row of headings first, as every report shows them.
+std::vector<std::vector<std::string>> table_cells(const std::vector<program_row>& rows);
 
 // The table as fixed-width text, a header line first.
 void print_table(std::ostream& out, const std::vector<program_row>& rows);
@@ -56,12 +65,23 @@ struct task_result {
   invalid_check invalid;              // the validator on the invalid inputs
 };
 
+struct provenance;
+
+// The file name a task's or program's report files take: every character
+// but letters, digits and '_' made '_'.
+std::string file_name(const std::string& text);
+
 // Writes, for each result, `dir`/<task>.md (the task's rows of the table,
 // its failures, its invalid inputs, the bounds and classes tables and the
 // invocations table) and one chart per program with sized runs,
 // `dir`/<task>.<program>.svg, replacing only that task's files
 // of an earlier run; then `dir`/summary.md: this run's table and failures,
-// and a link to every task report in the folder, this run's or earlier.
-void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results);
+// and a link to every task report in the folder, this run's or earlier
+// (with the date of the earlier run). The same data makes the HTML report
+// (html.h): `dir`/<task>.html and `dir`/<task>.data per result, then
+// `dir`/index.html from every <task>.data in the folder. Every page says
+// `made`.
+void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results,
+                  const provenance& made);
 
 }  // namespace runner

@@ -14,6 +14,19 @@ namespace {
 bool low_reached(const bound_row& r) { return r.reached.any && r.reached.least <= r.q.lo; }
 bool high_reached(const bound_row& r) { return r.reached.any && r.reached.greatest >= r.q.hi; }
 
+// Cells as a Markdown table, the first row its header.
+void table_md(std::ostream& md, const std::vector<std::vector<std::string>>& cells) {
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    md << "|";
+    for (const std::string& c : cells[k]) md << " " << c << " |";
+    md << "\n";
+    if (k > 0) continue;
+    md << "|";
+    for (std::size_t j = 0; j < cells[0].size(); ++j) md << "---|";
+    md << "\n";
+  }
+}
+
 // A failure for each reason the manifest gives for a name that `names`
 // lacks: "...the bound of colour, which the task does not bound (its
 // quantities: n, value)".
@@ -110,23 +123,30 @@ std::string bound_text(long long v, int decimals) {
   return text;
 }
 
+std::vector<std::vector<std::string>> bounds_cells(const std::vector<bound_row>& rows) {
+  std::vector<std::vector<std::string>> cells = {{"quantity", "lower bound", "upper bound", "least reached",
+                                                  "on test", "greatest reached", "on test",
+                                                  "not reached because"}};
+  for (const bound_row& r : rows) {
+    std::vector<std::string> line = {r.q.name, bound_text(r.q.lo, r.q.decimals), bound_text(r.q.hi, r.q.decimals)};
+    if (r.reached.any) {
+      line.push_back(bound_text(r.reached.least, r.q.decimals) + (low_reached(r) ? "" : " (not reached)"));
+      line.push_back(r.least_test);
+      line.push_back(bound_text(r.reached.greatest, r.q.decimals) + (high_reached(r) ? "" : " (not reached)"));
+      line.push_back(r.greatest_test);
+    } else {
+      line.insert(line.end(), {"none", "", "none", ""});
+    }
+    line.push_back(r.reason);
+    cells.push_back(std::move(line));
+  }
+  return cells;
+}
+
 void bounds_md(std::ostream& md, const std::vector<bound_row>& rows) {
   md << "\n## Bounds\n\nEach quantity's bounds as the task's validator enforces them, and the "
-        "least and greatest value the tests hold, with the first test that holds it.\n\n"
-     << "| quantity | lower bound | upper bound | least reached | on test | greatest reached | "
-        "on test | not reached because |\n|---|---|---|---|---|---|---|---|\n";
-  for (const bound_row& r : rows) {
-    md << "| " << r.q.name << " | " << bound_text(r.q.lo, r.q.decimals) << " | "
-       << bound_text(r.q.hi, r.q.decimals) << " | ";
-    if (r.reached.any) {
-      md << bound_text(r.reached.least, r.q.decimals) << (low_reached(r) ? "" : " (not reached)")
-         << " | " << r.least_test << " | " << bound_text(r.reached.greatest, r.q.decimals)
-         << (high_reached(r) ? "" : " (not reached)") << " | " << r.greatest_test;
-    } else {
-      md << "none |  | none | ";
-    }
-    md << " | " << r.reason << " |\n";
-  }
+        "least and greatest value the tests hold, with the first test that holds it.\n\n";
+  table_md(md, bounds_cells(rows));
 }
 
 std::string bounds_line(const task_manifest& task, const std::vector<bound_row>& rows) {
@@ -177,13 +197,18 @@ std::vector<std::string> class_failures(const task_manifest& task, const std::ve
   return failures;
 }
 
+std::vector<std::vector<std::string>> classes_cells(const std::vector<class_row>& rows) {
+  std::vector<std::vector<std::string>> cells = {{"class", "what", "first test", "no test because"}};
+  for (const class_row& r : rows) {
+    cells.push_back({r.c.name, r.c.what, r.first_test.empty() ? "none" : r.first_test, r.reason});
+  }
+  return cells;
+}
+
 void classes_md(std::ostream& md, const std::vector<class_row>& rows) {
   md << "\n## Classes\n\nEach kind of input the task's tests must show, and the first test of "
-        "that kind.\n\n| class | what | first test | no test because |\n|---|---|---|---|\n";
-  for (const class_row& r : rows) {
-    md << "| " << r.c.name << " | " << r.c.what << " | " << (r.first_test.empty() ? "none" : r.first_test)
-       << " | " << r.reason << " |\n";
-  }
+        "that kind.\n\n";
+  table_md(md, classes_cells(rows));
 }
 
 std::string classes_line(const task_manifest& task, const std::vector<class_row>& rows) {

@@ -40,6 +40,9 @@ std::vector<std::string> bound_failures(const task_manifest& task, const std::ve
 // A bound's number as people read it: "1000000", "-2147483648", "0.000001".
 std::string bound_text(long long v, int decimals);
 
+// The table as cells, a row of headings first, as every report shows it.
+std::vector<std::vector<std::string>> bounds_cells(const std::vector<bound_row>& rows);
+
 // The table in Markdown, under its own heading.
 void bounds_md(std::ostream& md, const std::vector<bound_row>& rows);
 
@@ -59,6 +62,9 @@ std::vector<class_row> class_rows(const task_manifest& task, const std::vector<f
 // reason for a class with a test or for a class the task does not have.
 // One message each, naming the task.
 std::vector<std::string> class_failures(const task_manifest& task, const std::vector<class_row>& rows);
+
+// The table as cells, a row of headings first, as every report shows it.
+std::vector<std::vector<std::string>> classes_cells(const std::vector<class_row>& rows);
 
 // The table in Markdown, under its own heading.
 void classes_md(std::ostream& md, const std::vector<class_row>& rows);

@@ -193,6 +193,8 @@ run_result batch_run(const task_manifest& task, const check& c, const test_case&
   return r;
 }
 
+}  // namespace
+
 // A run whose verdict a run alone might change: its CPU time within 20 % of
 // the limit either way, or a TL by the wall clock while it was computing
 // (a quarter of the real time or more on CPU), which the load may have
@@ -203,6 +205,8 @@ bool near_the_limit(const task_manifest& task, const run_result& r) {
   if (cpu >= (1 - near_band) * limit && cpu <= (1 + near_band) * limit) return true;
   return r.v == verdict::TL && cpu < (1 - near_band) * limit && cpu >= 0.25 * r.wall_seconds;
 }
+
+namespace {
 
 // run_one, stopping a batch run past `cpu_stop` seconds of CPU.
 run_result run_until(const task_manifest& task, const check& c, const test_case& t, std::size_t p,

@@ -64,6 +64,11 @@ struct task_outcome {
   std::vector<std::optional<run_result>> margin_runs;
 };
 
+// A run whose verdict a run alone might change, and which is therefore run
+// again alone: its CPU time within 20 % of the limit either way, or a TL by
+// the wall clock while it was computing.
+bool near_the_limit(const task_manifest& task, const run_result& r);
+
 // A program's or a generator's words as a command in `bin`.
 proc::command resolve(const std::vector<std::string>& words, const std::filesystem::path& bin);
 
