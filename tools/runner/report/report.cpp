@@ -183,7 +183,7 @@ void print_table(std::ostream& out, const std::vector<program_row>& rows) {
   }
 }
 
-void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results) {
+void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results, int jobs) {
   namespace fs = std::filesystem;
   fs::create_directories(dir);
   auto written = [&](std::ofstream& out, const fs::path& path) {
@@ -237,7 +237,7 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
   std::ofstream md(path);
   md << "# Problem-set verification\n\nThis run: ";
   for (std::size_t k = 0; k < results.size(); ++k) md << (k ? ", " : "") << results[k].task.name;
-  md << ". " << (failures == 0 ? "Every program got the verdict its manifest expects on every test.\n"
+  md << ", " << jobs << (jobs == 1 ? " run" : " runs") << " at once. " << (failures == 0 ? "Every program got the verdict its manifest expects on every test.\n"
                                : std::to_string(failures) + " runs got an unexpected verdict.\n");
   md << "\n";
   for (const task_result& r : results) {

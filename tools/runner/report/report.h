@@ -60,8 +60,9 @@ struct task_result {
 // its failures, its invalid inputs, the bounds and classes tables and the
 // invocations table) and one chart per program with sized runs,
 // `dir`/<task>.<program>.svg, replacing only that task's files
-// of an earlier run; then `dir`/summary.md: this run's table and failures,
-// and a link to every task report in the folder, this run's or earlier.
-void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results);
+// of an earlier run; then `dir`/summary.md: this run's tasks and its `jobs`
+// (runs at once), its table and failures, and a link to every task report
+// in the folder, this run's or earlier.
+void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results, int jobs);
 
 }  // namespace runner
