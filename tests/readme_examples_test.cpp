@@ -17,10 +17,10 @@
 // Time: the examples' own (a second or two in all); the parsing and diff
 // are linear and quadratic in a block's lines.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,17 +79,64 @@ std::vector<example> checked_examples(const std::string& readme) {
   return found;
 }
 
+bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The line with each figure followed by " s" or " MiB" (and no more of a
+// word) as "~".
+std::string masked_figures(const std::string& line) {
+  auto digit = [&](std::size_t k) { return k < line.size() && std::isdigit(static_cast<unsigned char>(line[k])); };
+  std::string out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (!digit(i) || (i > 0 && digit(i - 1))) {
+      out += line[i++];
+      continue;
+    }
+    std::size_t j = i;
+    while (digit(j)) ++j;
+    if (j < line.size() && line[j] == '.' && digit(j + 1)) {
+      for (++j; digit(j);) ++j;
+    }
+    bool unit = false;
+    for (const std::string u : {" s", " MiB"}) {
+      const std::size_t end = j + u.size();
+      if (!unit && line.compare(j, u.size(), u) == 0 && (end == line.size() || !word_char(line[end]))) {
+        out += "~" + u;
+        j = end;
+        unit = true;
+      }
+    }
+    if (!unit) out.append(line, i, j - i);
+    i = j;
+  }
+  return out;
+}
+
 std::string masked(const std::string& text) {
-  static const std::regex seconds_line(R"(^(\w+_seconds) \S+$)");
-  static const std::regex time(R"([0-9]+(\.[0-9]+)? s\b)");
-  static const std::regex mib(R"([0-9]+(\.[0-9]+)? MiB)");
-  static const std::regex spaces("  +");
   std::string out;
   for (const std::string& line : lines_of(text)) {
-    std::string m = std::regex_replace(line, seconds_line, "$1 ~");
-    m = std::regex_replace(m, time, "~ s");
-    m = std::regex_replace(m, mib, "~ MiB");
-    if (m != line) m = std::regex_replace(m, spaces, "  ");
+    std::string m = line;
+    // "KEY_seconds VALUE", a line of interact's report.
+    const std::size_t space = line.find(' ');
+    const std::string key = line.substr(0, space);
+    if (space != std::string::npos && key.size() > 8 && key.compare(key.size() - 8, 8, "_seconds") == 0 &&
+        std::all_of(key.begin(), key.end(), word_char) && space + 1 < line.size() &&
+        line.find(' ', space + 1) == std::string::npos) {
+      m = key + " ~";
+    }
+    m = masked_figures(m);
+    if (m != line) {
+      std::string spaced;
+      for (std::size_t k = 0; k < m.size(); ++k) {
+        if (m[k] == ' ' && k + 1 < m.size() && m[k + 1] == ' ') {
+          while (k + 1 < m.size() && m[k + 1] == ' ') ++k;
+          spaced += "  ";
+        } else {
+          spaced += m[k];
+        }
+      }
+      m = spaced;
+    }
     out += m + "\n";
   }
   return out;
@@ -184,12 +231,14 @@ TEST(ReadmeExamples, MasksCoverWhatVariesAndNothingElse) {
   const std::vector<Case> cases = {
       {"mex_scan  0.191 s of 2  11.6 MiB of 256   notes\n", "mex_scan  ~ s of 2  ~ MiB of 256  notes\n"},
       {"took 12 s\n", "took ~ s\n"},
+      {"at 3.77 s, / 1.5); 2 s; 4 MiB\n", "at ~ s, / 1.5); ~ s; ~ MiB\n"},
       {"program_wall_seconds 0.0177933\n", "program_wall_seconds ~\n"},
       // Unmasked: no unit, another unit, a word after the figure, spaces on
       // a line without a mask.
       {"error 0.000463835\n", "error 0.000463835\n"},
       {"3 1 2 3 \n", "3 1 2 3 \n"},
-      {"10 sets, 3 ms\n", "10 sets, 3 ms\n"},
+      {"10 sets, 3 ms, 5 MiBs\n", "10 sets, 3 ms, 5 MiBs\n"},
+      {"queries_seconds\n", "queries_seconds\n"},
       {"a    b\n", "a    b\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(masked(c.text), c.masked) << c.text;
