@@ -12,6 +12,7 @@
 // and broken manifests stop the run. Also the line diff of the checks as a
 // unit.
 #include <arpa/inet.h>
+#include <sched.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -34,6 +35,7 @@
 #include "task/manifest.h"
 #include "process.h"
 #include "task/test_formats.h"
+#include "verify/usable_cpus.h"
 #include "support/process.h"
 
 namespace fs = std::filesystem;
@@ -259,7 +261,7 @@ TEST_F(Runner, ARunOfSomeTasksLeavesTheOtherTasksReports) {
   EXPECT_TRUE(fs::exists(report_ / "mex_scan.mex_scan.svg"));
   EXPECT_TRUE(fs::exists(report_ / "root_report.md"));
   const std::string summary = slurp_file(report_ / "summary.md");
-  EXPECT_NE(summary.find("This run: root_report."), std::string::npos) << summary;
+  EXPECT_NE(summary.find("This run: root_report, 2 runs at once."), std::string::npos) << summary;
   EXPECT_EQ(summary.find("| mex_scan |"), std::string::npos) << summary;
   // The earlier run's date, as mex_scan's record keeps it.
   const std::string record = slurp_file(report_ / "mex_scan.data");
@@ -308,6 +310,9 @@ TEST_F(Runner, CommandLineAsANewUserMeetsIt) {
       {{"--report", (file / "out").string()}, "--report: cannot write in " + (file / "out").string()},
       {{"--package", (dir_ / "p").string(), "--format", "2023-07"}, "--format takes legacy or 2025-09"},
       {{"--format", "legacy"}, "--format goes with --package"},
+      {{"--seed", "5"}, "runner: --seed goes with --stress (runner --help tells the options)"},
+      {{"-j", "0"}, "--jobs needs a positive whole number"},
+      {{"-jx"}, "--jobs needs a positive whole number"},
       // Options in the one-word form, and the syntax's own errors.
       {{"--stress=mex_scan", "--seed=0"}, "--seed needs a positive whole number"},
       {{"--jobs=", "mex_scan"}, "--jobs needs a positive whole number"},
@@ -339,25 +344,119 @@ TEST_F(Runner, CommandLineAsANewUserMeetsIt) {
       << one_word.err;
 }
 
+// A program's name where a task's belongs names the program's task and the
+// command that runs it alone, for a run and for --stress alike.
+TEST_F(Runner, AProgramNamedAsATaskNamesItsTask) {
+  manifest("mex_scan", std::string(kMexHeader) +
+                           "program mex_scan\nprogram standin_wrong\ntest sequence_gen -n 1 -shape small 1\n"
+                           "expect standin_wrong WA\n");
+  struct Case { std::vector<std::string> args; std::string message; };
+  const std::vector<Case> cases = {
+      {{"standin_wrong"},
+       "runner: standin_wrong is a program of mex_scan; to run it alone: runner mex_scan --program "
+       "standin_wrong\n"},
+      {{"--stress", "standin_wrong"},
+       "runner: standin_wrong is a program of mex_scan; to stress it: runner --stress mex_scan "
+       "standin_wrong\n"},
+  };
+  for (const Case& c : cases) {
+    const run_result r = runner(c.args);
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// Runs at once, as summary.md says them: by default the CPUs the runner
+// may use, which taskset narrows (the runner's own -j forms aside); the
+// parsing of a control group's quota is tests/usable_cpus_test.cpp's.
+TEST_F(Runner, JobsDefaultToTheCpusTheRunnerMayUse) {
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 1 -shape small 1\n");
+  const std::vector<std::string> common = {program_path("runner"), "--tasks", tasks_.string(),
+                                           "--report", report_.string(), "--cache", cache_.string()};
+  auto jobs_said = [&](const run_result& r) {
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string summary = slurp_file(report_ / "summary.md");
+    const std::size_t at = summary.find("This run: mex_scan, ");
+    return at == std::string::npos ? summary : summary.substr(at + 20, summary.find('.', at) - at - 20);
+  };
+  cpu_set_t mine;
+  ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (CPU_ISSET(c, &mine)) cpus.push_back(c);
+  }
+  ASSERT_FALSE(cpus.empty());
+  const std::string taskset = "/usr/bin/taskset";
+  ASSERT_TRUE(fs::exists(taskset)) << "util-linux's taskset is missing";
+  std::vector<std::string> one = {"-c", std::to_string(cpus[0])};
+  one.insert(one.end(), common.begin(), common.end());
+  EXPECT_EQ(jobs_said(run_program(taskset, one)), "1 run at once");
+  // Two CPUs where this test may use two (a quota of fewer would hold).
+  if (cpus.size() >= 2 && runner::usable_cpus() >= 2) {
+    std::vector<std::string> two = {"-c", std::to_string(cpus[0]) + "," + std::to_string(cpus[1])};
+    two.insert(two.end(), common.begin(), common.end());
+    EXPECT_EQ(jobs_said(run_program(taskset, two)), "2 runs at once");
+  }
+  for (const std::vector<std::string>& jobs :
+       std::vector<std::vector<std::string>>{{"-j", "3"}, {"-j3"}, {"-j=3"}, {"--jobs", "3"}}) {
+    EXPECT_EQ(jobs_said(runner(jobs)), "3 runs at once") << jobs[0];
+  }
+}
+
+// A cache folder that cannot be made (a path under a regular file, which
+// stops root too) is said once, naming it and why, and the run goes on
+// with the verdicts it gets without a cache.
+TEST_F(Runner, AnUnwritableCacheIsSaidOnceAndTheRunGoesOn) {
+  manifest("mex_scan", std::string(kMexHeader) +
+                           "program mex_scan\nprogram standin_wrong\n"
+                           "test sequence_gen -n 1 -shape small 1\nexpect standin_wrong WA\n"
+                           "test sequence_gen -n 30 -shape small 2\nexpect standin_wrong WA\n"
+                           "test sequence_gen -n 60 -shape small 3\nexpect standin_wrong WA\n");
+  const fs::path file = dir_ / "a_file";
+  std::ofstream(file) << "x";
+  const fs::path cache = file / "cache";
+  const run_result without = runner({"--no-cache"});
+  ASSERT_EQ(without.exit_code, 0) << without.out << without.err;
+  const run_result r = runner({"--cache", cache.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::string message = "runner: cannot write the cache in " + cache.string() +
+                              ": Not a directory; running without a cache\n";
+  const std::size_t at = r.err.find(message);
+  EXPECT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(message, at + 1), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("cache", at + message.size()), std::string::npos) << r.err;
+  for (const char* program : {"mex_scan", "standin_wrong"}) {
+    const std::vector<std::string> got = table_row(r.out, "mex_scan", program);
+    const std::vector<std::string> want = table_row(without.out, "mex_scan", program);
+    ASSERT_GE(got.size(), 4u) << r.out;
+    ASSERT_GE(want.size(), 4u) << without.out;
+    EXPECT_EQ(got[2] + " " + got[3], want[2] + " " + want[3]) << program;
+  }
+  EXPECT_NE(r.out.find("every run got its expected verdict"), std::string::npos) << r.out;
+  EXPECT_EQ(fs::file_size(file), 1u);
+}
+
 TEST_F(Runner, EveryVerdictOnPurposeAndExpectationsHoldBothWays) {
   // A spinner is stopped by its CPU limit, or by the wall clock first when
-  // the machine is busy: TL either way, so either reason may be given.
+  // the machine is busy: TL either way, so either reason may be given. Each
+  // reason names the limit it was judged against.
   struct Case { std::string program, header, verdict; std::vector<std::string> details; };
   const std::vector<Case> cases = {
       {"standin_wrong", kMexHeader, "WA", {"line 1: expected \"0\", got \"-7\""}},
       {"standin_crash", kMexHeader, "RE", {"killed by signal 6 (ABRT)"}},
       {"standin_exit", kMexHeader, "RE", {"exit status 3"}},
-      {"standin_sleep", kMexHeader, "TL", {"of real time"}},
-      {"standin_spin", kMexHeader, "TL", {"of CPU", "of real time"}},
+      {"standin_sleep", kMexHeader, "TL", {"s of real time, limit 2 s\n"}},
+      {"standin_spin", kMexHeader, "TL", {"s of CPU, limit 0.5 s\n", "s of real time, limit 2 s\n"}},
       // Stopped by the watchdog as it passes 64 MiB; on a machine so busy
       // that the watchdog does not look in time, refused at the ceiling.
       {"standin_hog", kRoomyMexHeader, "ML",
-       {"stopped past the memory limit of 64 MiB", "an allocation was refused"}},
+       {"stopped past the memory limit of 64 MiB", "at the peak, limit 64 MiB\n"}},
       {"standin_flood", std::string(kMexHeader) + "output_limit 1\n", "OLE",
        {"stopped past the output limit of 1 MiB"}},
-      {"standin_closes_stdout", kMexHeader, "TL", {"of CPU", "of real time"}},
+      {"standin_closes_stdout", kMexHeader, "TL", {"s of CPU, limit 0.5 s\n", "s of real time, limit 2 s\n"}},
       {"standin_flood", kSinkHeader, "OLE", {"stopped past the output limit of 1 MiB"}},
-      {"standin_silent_asker", kCircleHeader, "TL", {"of real time"}},
+      {"standin_silent_asker", kCircleHeader, "TL", {"s of real time, limit 2 s\n"}},
       {"standin_chatty_asker", kCircleHeader, "PE", {"queries"}},
       {"standin_bad_line", kCircleHeader, "PE", {"hello"}},
   };

@@ -47,6 +47,7 @@
 #include "task/test_formats.h"
 #include "verify/time_limits.h"
 #include "verify/time_window.h"
+#include "verify/usable_cpus.h"
 #include "verify/verify.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +72,9 @@ usage: runner [TASK...] [options]
                          (default: the runner's own folder)
   --report DIR           where the report goes (default: report/ beside the
                          bin folder); a run leaves other tasks' reports there
-  --jobs N               runs at once (default: the number of cores)
+  -j, --jobs N           runs at once (default: the CPUs this process may
+                         use: its affinity mask, within its control group's
+                         CPU quota)
   --time-limit S         CPU seconds a run may take, for every task
   --memory-limit MIB     peak memory a run may take, for every task
   --check-deterministic  make every test once more (or twice, when it is not
@@ -100,7 +103,8 @@ usage: runner [TASK...] [options]
                          failing input is saved in the report folder. Only
                          the accepted programs count, or the PROGRAMs named
   --seconds S            how long --stress runs (default 10)
-  --seed N               the seed of --stress's first test (default 1)
+  --seed N               the seed of --stress's first test (default 1); only
+                         with --stress
   --time-limits          verify, then time every submission that bounds the
                          time limit as a jury does: built with a judge's
                          command, each run alone on its slowest tests; print
@@ -154,7 +158,8 @@ long positive_whole(const std::string& flag, const std::string& text) {
 options parse_options(int argc, char** argv) {
   options o;
   o.args.assign(argv + std::min(argc, 1), argv + argc);
-  o.s.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  o.s.jobs = usable_cpus();
+  bool seeded = false;
   protocol::option_reader args(argc, argv);
   std::string value;
   try {
@@ -168,8 +173,10 @@ options parse_options(int argc, char** argv) {
         o.bin = value;
       } else if (args.value("--report", value)) {
         o.report = value;
-      } else if (args.value("--jobs", value)) {
+      } else if (args.value("--jobs", value) || args.value("-j", value)) {
         o.s.jobs = static_cast<int>(positive_whole("--jobs", value));
+      } else if (args.word().rfind("-j", 0) == 0 && args.word().size() > 2) {
+        o.s.jobs = static_cast<int>(positive_whole("--jobs", args.word().substr(2)));
       } else if (args.value("--time-limit", value)) {
         o.time_limit = positive_number("--time-limit", value);
       } else if (args.value("--memory-limit", value)) {
@@ -210,6 +217,7 @@ options parse_options(int argc, char** argv) {
         o.seconds = positive_number("--seconds", value);
       } else if (args.value("--seed", value)) {
         o.seed = positive_whole("--seed", value);
+        seeded = true;
       } else if (args.word().rfind("-", 0) == 0) {
         usage("unknown option " + args.word());
       } else {
@@ -222,6 +230,7 @@ options parse_options(int argc, char** argv) {
   if (o.stress && o.package_dir) usage("--stress and --package do not go together");
   if (o.time_limits && (o.stress || o.package_dir)) usage("--time-limits goes with neither --stress nor --package");
   if (o.one_format && !o.package_dir) usage("--format goes with --package");
+  if (seeded && !o.stress) usage("--seed goes with --stress");
   if (o.bin.empty()) o.bin = fs::proximate(fs::read_symlink("/proc/self/exe").parent_path());
   if (o.report.empty()) o.report = o.bin.parent_path() / "report";
   if (o.cache.empty()) o.cache = o.bin.parent_path() / "cache";
@@ -230,19 +239,35 @@ options parse_options(int argc, char** argv) {
   return o;
 }
 
-// Creates `dir` if needed and writes and removes a file in it, so that a
-// folder the run cannot write fails before anything runs.
-void check_writable(const std::string& flag, const fs::path& dir) {
+// Creates `dir` if needed and writes and removes a file in it: why the run
+// cannot write there, or nothing when it can.
+std::optional<std::string> unwritable(const fs::path& dir) {
   std::error_code e;
   fs::create_directories(dir, e);
   std::string probe = (dir / ".runner-probe-XXXXXX").string();
   const int fd = e ? -1 : mkstemp(probe.data());
-  if (fd < 0) {
-    const std::string why = e ? e.message() : std::strerror(errno);
-    throw std::runtime_error(flag + ": cannot write in " + dir.string() + ": " + why);
-  }
+  if (fd < 0) return e ? e.message() : std::strerror(errno);
   close(fd);
   fs::remove(probe);
+  return std::nullopt;
+}
+
+// A folder the run cannot write fails before anything runs.
+void check_writable(const std::string& flag, const fs::path& dir) {
+  if (const std::optional<std::string> why = unwritable(dir)) {
+    throw std::runtime_error(flag + ": cannot write in " + dir.string() + ": " + *why);
+  }
+}
+
+// A cache the run cannot write only costs speed: said once, here, and the
+// run goes on without one, where each entry's write would fail in silence.
+void check_cache(settings& s) {
+  if (s.cache.empty()) return;
+  if (const std::optional<std::string> why = unwritable(s.cache)) {
+    std::cerr << "runner: cannot write the cache in " << s.cache.string() << ": " << *why
+              << "; running without a cache\n";
+    s.cache.clear();
+  }
 }
 
 // A task as the runner works with it: its manifest and its check, made once.
@@ -250,6 +275,21 @@ struct task {
   task_manifest manifest;
   std::unique_ptr<check> c;
 };
+
+// The task among the manifests at `paths` with a program or wrong solution
+// named `label`. A manifest that cannot be read names none: this only
+// phrases the refusal of a name that is no task.
+std::optional<std::string> task_of_program(const std::vector<fs::path>& paths, const std::string& label) {
+  for (const fs::path& p : paths) {
+    try {
+      for (const program& prog : read_manifest(p).programs) {
+        if (prog.label == label) return p.parent_path().filename().string();
+      }
+    } catch (const std::exception&) {
+    }
+  }
+  return std::nullopt;
+}
 
 std::vector<task> load_tasks(const options& o) {
   if (!fs::is_directory(o.tasks)) {
@@ -268,6 +308,11 @@ std::vector<task> load_tasks(const options& o) {
   const std::vector<std::string> wanted = o.stress ? std::vector<std::string>{*o.stress} : o.only;
   for (const std::string& w : wanted) {
     if (std::find(paths.begin(), paths.end(), o.tasks / w / "task.txt") == paths.end()) {
+      if (const std::optional<std::string> owner = task_of_program(paths, w)) {
+        const std::string alone = o.stress ? "to stress it: runner --stress " + *owner + " " + w
+                                           : "to run it alone: runner " + *owner + " --program " + w;
+        throw std::runtime_error(w + " is a program of " + *owner + "; " + alone);
+      }
       throw std::runtime_error("no task '" + w + "' in " + o.tasks.string() + "; the tasks are " + names);
     }
   }
@@ -502,12 +547,13 @@ int main(int argc, char** argv) {
   // size they are mapped and handed back when freed, where glibc's rising
   // threshold would leave each thread's arena holding the largest it saw.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
-  const options o = parse_options(argc, argv);
+  options o = parse_options(argc, argv);
   try {
     // While the runner is small: every child's peak memory starts from the
     // spawner's size (process.h).
     proc::start_spawner();
     const std::vector<task> tasks = load_tasks(o);
+    if (!o.stress) check_cache(o.s);
     if (o.package_dir) {
       check_writable("--package", *o.package_dir);
       return package_all(o, tasks);

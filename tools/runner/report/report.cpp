@@ -260,8 +260,9 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
   std::ofstream md(path);
   md << "# Problem-set verification\n\nThis run: ";
   for (std::size_t k = 0; k < results.size(); ++k) md << (k ? ", " : "") << results[k].task.name;
-  md << ". " << (failures == 0 ? "Every program got the verdict its manifest expects on every test.\n"
-                               : std::to_string(failures) + " runs got an unexpected verdict.\n");
+  md << ", " << made.jobs << (made.jobs == 1 ? " run" : " runs") << " at once. ";
+  md << (failures == 0 ? "Every program got the verdict its manifest expects on every test.\n"
+                       : std::to_string(failures) + " runs got an unexpected verdict.\n");
   md << "\n";
   for (const task_result& r : results) {
     if (const std::string note = sandbox_note(r.task, r.outcome); !note.empty()) md << "**" << note << ".**\n\n";

@@ -75,12 +75,12 @@ std::string file_name(const std::string& text);
 // its failures, its invalid inputs, the bounds and classes tables and the
 // invocations table) and one chart per program with sized runs,
 // `dir`/<task>.<program>.svg, replacing only that task's files
-// of an earlier run; then `dir`/summary.md: this run's table and failures,
-// and a link to every task report in the folder, this run's or earlier
-// (with the date of the earlier run). The same data makes the HTML report
-// (html.h): `dir`/<task>.html and `dir`/<task>.data per result, then
-// `dir`/index.html from every <task>.data in the folder. Every page says
-// `made`.
+// of an earlier run; then `dir`/summary.md: this run's tasks and its runs
+// at once, its table and failures, and a link to every task report in the
+// folder, this run's or earlier (with the date of the earlier run). The
+// same data makes the HTML report (html.h): `dir`/<task>.html and
+// `dir`/<task>.data per result, then `dir`/index.html from every
+// <task>.data in the folder. Every page says `made`.
 void write_report(const std::filesystem::path& dir, const std::vector<task_result>& results,
                   const provenance& made);
 

@@ -78,14 +78,20 @@ std::string ending_text(const proc::process_end& end) {
 // to share the cores.
 double wall_limit(const task_manifest& task) { return 2 * task.time_limit + 1; }
 
-// Why a run is a time-out: over on CPU says more than the wall clock, which
-// also catches sleepers.
+// Why a run is a time-out, with the limit it was judged against: over on
+// CPU says more than the wall clock, which also catches sleepers.
 std::string time_out_detail(const task_manifest& task, double cpu_seconds, double wall_seconds) {
-  return cpu_seconds > task.time_limit ? formatted("%.2f s of CPU", cpu_seconds)
-                                       : formatted("killed after %.2f s of real time", wall_seconds);
+  return cpu_seconds > task.time_limit
+             ? formatted("%.2f s of CPU, limit ", cpu_seconds) + seconds_text(task.time_limit)
+             : formatted("killed after %.2f s of real time, limit ", wall_seconds) +
+                   seconds_text(wall_limit(task));
 }
 
 std::string mib_text(long kib) { return std::to_string(kib / 1024) + " MiB"; }
+
+std::string memory_limit_text(const task_manifest& task) {
+  return ", limit " + std::to_string(task.memory_limit_mib) + " MiB";
+}
 
 // The limits a program runs under, beside the CPU and wall limits, and
 // its sandbox unless the runner was told to run without (settings::sandbox).
@@ -114,11 +120,11 @@ bool over_limits(const task_manifest& task, bool killed, const proc::process_end
     r.detail = "stopped with more than " + std::to_string(proc::max_processes) + " processes at once";
   } else if (end.peak_kib > task.memory_limit_mib * 1024) {
     r.v = verdict::ML;
-    r.detail = mib_text(end.peak_kib) + " at the peak";
+    r.detail = mib_text(end.peak_kib) + " at the peak" + memory_limit_text(task);
   } else if (proc::memory_refused(end)) {
     r.v = verdict::ML;
     r.detail = "an allocation was refused (" + first_line(end.err) + "), " + mib_text(end.peak_kib) +
-               " at the peak";
+               " at the peak" + memory_limit_text(task);
   } else if (end.signal != 0 || end.exit_code != 0) {
     r.v = verdict::RE;
     r.detail = ending_text(end);
