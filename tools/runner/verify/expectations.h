@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "task/manifest.h"
-#include "verify/verify.h"
+#include "verify/outcome.h"
 
 namespace runner {
 

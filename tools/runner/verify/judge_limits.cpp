@@ -6,7 +6,6 @@
 
 #include "verify/expectations.h"
 #include "task/formatted.h"
-#include "package/package.h"
 #include "verify/time_window.h"
 
 namespace runner {
@@ -20,24 +19,6 @@ std::string folder_under(const task_manifest& task, const task_outcome& outcome,
     if (r.v != verdict::OK) return folder_of(r.v);
   }
   return folder_of(verdict::OK);
-}
-
-std::vector<std::size_t> margin_tests(const task_manifest& task, const task_outcome& outcome,
-                                      std::size_t p) {
-  std::vector<std::size_t> timed_out, skips;
-  if (submission_folder(task, p) != folder_of(verdict::TL)) return timed_out;
-  for (std::size_t i : judge_order(task)) {
-    if (skipped(task, i, p)) {
-      skips.push_back(i);
-    } else if (outcome.runs[i][p].v == verdict::TL) {
-      timed_out.push_back(i);
-    }
-  }
-  return timed_out.empty() ? skips : timed_out;
-}
-
-bool margin_decided(const run_result& r, double margin) {
-  return r.v != verdict::OK || r.cpu_seconds > margin;
 }
 
 std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome) {

@@ -23,7 +23,8 @@
 #include <vector>
 
 #include "task/manifest.h"
-#include "verify/verify.h"
+#include "verify/judges.h"
+#include "verify/outcome.h"
 
 namespace runner {
 
@@ -31,17 +32,6 @@ namespace runner {
 // CPU limit of `seconds`, from the runs made.
 std::string folder_under(const task_manifest& task, const task_outcome& outcome, std::size_t p,
                          double seconds);
-
-// For a submission of time_limit_exceeded/: the tests to run it on up to the
-// margin, in judge order, until one takes it past the margin or fails
-// otherwise, as a judge running with the margin as its limit meets them:
-// those where it timed out, or when there are none, those it skipped. Empty
-// for the other submissions.
-std::vector<std::size_t> margin_tests(const task_manifest& task, const task_outcome& outcome,
-                                      std::size_t p);
-
-// True when the margin run `r` decides: past `margin` seconds, or failed.
-bool margin_decided(const run_result& r, double margin);
 
 // One paragraph per submission outside its folder under the manifest's
 // limit, per time-out whose last margin run did not pass the margin, and
