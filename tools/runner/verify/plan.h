@@ -15,7 +15,9 @@
 // and is never run again alone. Every other run near the limit (run.h) runs
 // again alone at the end, when it holds up no other run, and that run
 // counts. A time-out that timed out nowhere meets the margin last, on the
-// tests it skips.
+// tests it skips. A choice (outcome.h: run_choice) keeps the programs and
+// tests chosen; a quick one runs the time-outs as the others, with no
+// margin runs and no re-runs alone.
 //
 // O(tests x programs) to build; the runs dominate. Tested by
 // tests/runner_test.cpp and by the main job.
@@ -39,16 +41,23 @@ struct run_plan {
   std::vector<run> first;             // the programs no margin concerns, largest tests first
   std::vector<std::size_t> time_outs; // run to the margin, each along its tests in judge order
   std::vector<run> rest;              // the time-outs' runs, largest tests first
+  std::vector<std::size_t> judge_tests;  // the tests chosen, in judge order
+  bool rerun_near = true;             // the runs near the limit again, alone
   std::size_t runs = 0;               // runs under the limit, each counted once
+  std::vector<std::size_t> runs_of;   // [program]: its share of `runs`
 };
 
-run_plan plan_runs(const task_manifest& task);
+run_plan plan_runs(const task_manifest& task, const run_choice& choice);
 
 // Executes `plan` on the task's prepared tests `out.tests`, filling
 // `out.runs` and `out.margin_runs` (sized here). `progress` is called with a
-// short state text as runs finish.
+// short state text as runs start and end: the runs done of those planned,
+// and the program and test of the latest to start. `program_done`, unless
+// empty, once per program planned, as soon as its runs under the limit are
+// final (after its re-runs alone, when it has any), with `out` so far.
 void run_plan_on_slots(const task_manifest& task, const check& c, const run_plan& plan,
                        const settings& s, task_outcome& out,
-                       const std::function<void(const std::string&)>& progress);
+                       const std::function<void(const std::string&)>& progress,
+                       const std::function<void(std::size_t, const task_outcome&)>& program_done);
 
 }  // namespace runner

@@ -175,6 +175,8 @@ run_result run_build(const task_manifest& task, const check& c, const test_case&
                      const proc::command& program, std::size_t p, double cpu_stop, bool sandbox) {
   run_result r = c.interactive() ? interactive_run(task, program, c.interactor(t), sandbox)
                                  : batch_run(task, c, t, program, p, cpu_stop, sandbox);
+  // A run killed by the stop is no verdict of the program's.
+  if (proc::runs_stopped()) throw std::runtime_error("stopped while " + program.path + " ran");
   r.sandboxed = sandbox;
   return r;
 }

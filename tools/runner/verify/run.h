@@ -56,7 +56,9 @@ run_result run_until(const task_manifest& task, const check& c, const test_case&
 
 // Runs `program`, a build of program `p` (a judge's, say), on `t` and
 // judges it as run_one does, stopping it past `cpu_stop` seconds of CPU;
-// in a sandbox unless `sandbox` is false (settings::sandbox).
+// in a sandbox unless `sandbox` is false (settings::sandbox). Throws
+// std::runtime_error when every run was stopped (proc::stop_all_runs)
+// before it ended: that run says nothing of the program.
 run_result run_build(const task_manifest& task, const check& c, const test_case& t,
                      const proc::command& program, std::size_t p, double cpu_stop, bool sandbox);
 

@@ -159,30 +159,48 @@ test_case make_test(const task_manifest& task, const check& c,
   return t;
 }
 
+std::string test_name(const task_manifest& task, std::size_t i) {
+  const std::size_t n_tests = task.tests.size();
+  const std::size_t width = n_tests < 100 ? 2 : std::to_string(n_tests).size();
+  std::string number = std::to_string(i + 1);
+  number.insert(0, width - std::min(width, number.size()), '0');
+  return task.name + "/" + number;
+}
+
 std::vector<test_case> make_tests(const task_manifest& task, const check& c, const fs::path& work,
                                   const settings& s,
-                                  const std::function<void(const std::string&)>& progress) {
+                                  const std::function<void(const std::string&)>& progress,
+                                  const run_choice& choice) {
   fs::create_directories(work);
   const std::size_t n_tests = task.tests.size();
-  const int width = n_tests < 100 ? 2 : static_cast<int>(std::to_string(n_tests).size());
   std::vector<test_case> tests(n_tests);
+  std::vector<std::size_t> chosen;
+  for (std::size_t i = 0; i < n_tests; ++i) {
+    if (choice.test(i)) {
+      chosen.push_back(i);
+    } else {
+      tests[i].name = test_name(task, i);
+      tests[i].regenerate = shell_line(resolve(task.tests[i].command, s.bin));
+    }
+  }
   std::atomic<std::size_t> made{0};
   std::mutex progress_lock;
-  parallel_for(n_tests, s.jobs, [&](std::size_t i) {
-    std::string number = std::to_string(i + 1);
-    number.insert(0, width - number.size(), '0');
+  parallel_for(chosen.size(), s.jobs, [&](std::size_t k) {
+    const std::size_t i = chosen[k];
+    const std::string name = test_name(task, i);
+    const std::string number = name.substr(task.name.size() + 1);
     {
       const slot_guard slot(s.slots, false, slot_priority::test);
-      tests[i] = make_test(task, c, task.tests[i].command, task.name + "/" + number, work / number, s);
+      tests[i] = make_test(task, c, task.tests[i].command, name, work / number, s);
     }
     std::lock_guard<std::mutex> lock(progress_lock);
-    progress("tests " + std::to_string(++made) + "/" + std::to_string(n_tests));
+    progress("tests " + std::to_string(++made) + "/" + std::to_string(chosen.size()));
   });
   // Two tests with one input are one test, counted twice. Inputs are
   // compared by the hash taken as each was made; only tests of equal hashes
   // are read again, to tell a repeat from a collision.
   std::multimap<std::size_t, std::size_t> by_hash;
-  for (std::size_t i = 0; i < n_tests; ++i) {
+  for (std::size_t i : chosen) {
     auto [first, last] = by_hash.equal_range(tests[i].input_hash);
     std::string text;
     if (first != last) text = proc::slurp(tests[i].input);
@@ -198,16 +216,24 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c, con
 }
 
 task_outcome verify_task(const task_manifest& task, const check& c, const fs::path& dir,
-                         const settings& shared, const std::function<void(const std::string&)>& progress) {
+                         const settings& shared, const std::function<void(const std::string&)>& progress,
+                         const run_choice& choice,
+                         const std::function<void(std::size_t, const task_outcome&)>& program_done) {
   task_outcome out;
-  out.tests = make_tests(task, c, dir / task.name, shared, progress);
-  // A dialogue waits on its peer far more than it computes, and a stalled
-  // one waits out the wall clock: a task of dialogues takes no slot, so
-  // that its waits leave the cores to the other tasks' runs. Its own
-  // threads still bound how many of its runs go at once.
-  settings s = shared;
-  if (c.interactive()) s.slots = nullptr;
-  run_plan_on_slots(task, c, plan_runs(task), s, out, progress);
+  out.choice = choice;
+  try {
+    out.tests = make_tests(task, c, dir / task.name, shared, progress, choice);
+    // A dialogue waits on its peer far more than it computes, and a stalled
+    // one waits out the wall clock: a task of dialogues takes no slot, so
+    // that its waits leave the cores to the other tasks' runs. Its own
+    // threads still bound how many of its runs go at once.
+    settings s = shared;
+    if (c.interactive()) s.slots = nullptr;
+    run_plan_on_slots(task, c, plan_runs(task, choice), s, out, progress, program_done);
+  } catch (...) {
+    if (!proc::runs_stopped()) throw;
+    out.incomplete = true;
+  }
   return out;
 }
 

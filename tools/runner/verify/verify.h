@@ -40,20 +40,32 @@ test_case make_test_from_text(const task_manifest& task, const check& c, const s
                               const std::string& name, const std::string& regenerate,
                               const std::filesystem::path& input);
 
-// Every test of the task, made in the folder `work` (created when missing)
-// as make_test does, on `s.jobs` threads; `progress` is called with a short
-// state text as tests are made. In manifest order.
+// The name of the task's test `i` (from 0) in the reports: "mex_scan/07",
+// its number from 1 with as many digits as the last one's, two at least.
+std::string test_name(const task_manifest& task, std::size_t i);
+
+// Every test of the task that `choice` keeps, made in the folder `work`
+// (created when missing) as make_test does, on `s.jobs` threads; `progress`
+// is called with a short state text as tests are made. In manifest order,
+// one per test line: a test not chosen has its name and regenerating line
+// only.
 std::vector<test_case> make_tests(const task_manifest& task, const check& c,
                                   const std::filesystem::path& work, const settings& s,
-                                  const std::function<void(const std::string&)>& progress);
+                                  const std::function<void(const std::string&)>& progress,
+                                  const run_choice& choice = {});
 
-// The whole task, in a work folder of its own under `dir`: every test, every
-// run that the manifest does not skip, and the margin runs, as the plan
-// (plan.h) orders them. `progress` is called with a short state text as
-// tests are made and runs finish. Throws std::runtime_error when a test
-// cannot be made.
+// The whole task, or what `choice` keeps of it, in a work folder of its own
+// under `dir`: every test, every run that the manifest does not skip, and
+// the margin runs, as the plan (plan.h) orders them. `progress` is called
+// with a short state text as tests are made and runs start and end;
+// `program_done`, unless empty, as each program's runs are final
+// (run_plan_on_slots). Throws std::runtime_error when a test cannot be made.
+// When every run is stopped (proc::stop_all_runs), returns what was made,
+// marked incomplete.
 task_outcome verify_task(const task_manifest& task, const check& c,
                          const std::filesystem::path& dir, const settings& s,
-                         const std::function<void(const std::string&)>& progress);
+                         const std::function<void(const std::string&)>& progress,
+                         const run_choice& choice = {},
+                         const std::function<void(std::size_t, const task_outcome&)>& program_done = {});
 
 }  // namespace runner
