@@ -15,7 +15,9 @@
 #include <sched.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -1238,6 +1240,254 @@ TEST(RunnerStressClasses, RealStressLinesDrawEveryClass) {
           << m.name << ": the first " << count << " stress tests draw no test of the class " << classes[c].name;
     }
   }
+}
+
+// Part of a task: the programs and tests named, by number or glob, and only
+// the checks that concern them: a wrong solution run on tests that do not
+// kill it is no failure then, nor are the programs left out.
+TEST_F(Runner, RunsThePartOfATaskItNames) {
+  manifest("mex_scan", std::string(kMexHeader) +
+                           "program mex_scan\nwrong WA mex_scan_off_by_one\n"
+                           "test sequence_gen -n 1 -shape random -max 0 1\n"
+                           "test sequence_gen -n 10 -shape small 1\ntest sequence_gen -n 20 -shape small 2\n");
+  struct Case { std::vector<std::string> args; std::string mex_scan, off_by_one, note; };
+  const std::vector<Case> cases = {
+      {{"--program", "mex_scan"}, "3/3", "", "(programs mex_scan; every test)"},
+      {{"--test", "2"}, "1/1", "1/1", "(every program; tests 02)"},
+      {{"--test", "0[23]"}, "2/2", "2/2", "(every program; tests 02, 03)"},
+      {{"--test", "mex_scan/01", "--test", "3"}, "2/2", "2/2", "(every program; tests 01, 03)"},
+      // Test 01 alone kills it: on 02 and 03 it passes, and the run does too.
+      {{"--program", "mex_scan_off_by_one", "--test", "2", "--test", "3"}, "", "2/2",
+       "(programs mex_scan_off_by_one; tests 02, 03)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"mex_scan"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const run_result r = runner(args);
+    EXPECT_EQ(r.exit_code, 0) << c.note << "\n" << r.out << r.err;
+    EXPECT_NE(r.out.find("mex_scan: a partial run " + c.note +
+                         ", so bounds, classes and invalid inputs are not checked\n"),
+              std::string::npos) << r.out;
+    const std::vector<std::string> mex = table_row(r.out, "mex_scan", "mex_scan");
+    const std::vector<std::string> off = table_row(r.out, "mex_scan", "mex_scan_off_by_one");
+    EXPECT_EQ(mex.size() > 2 ? mex[2] : "", c.mex_scan) << c.note << "\n" << r.out;
+    EXPECT_EQ(off.size() > 3 ? off[3] : "", c.off_by_one) << c.note << "\n" << r.out;
+    EXPECT_EQ(r.out.find("invalid inputs, each rejected"), std::string::npos) << r.out;
+    const std::string md = slurp_file(report_ / "mex_scan.md");
+    EXPECT_NE(md.find("**mex_scan: a partial run " + c.note), std::string::npos) << md;
+  }
+  // The whole task is no partial run, and the wrong solution is held to its kill.
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\nwrong WA mex_scan_off_by_one\n"
+                                                 "test sequence_gen -n 10 -shape small 1\n");
+  const run_result whole = runner({"mex_scan"});
+  EXPECT_EQ(whole.exit_code, 1) << whole.out;
+  EXPECT_EQ(whole.out.find("partial"), std::string::npos) << whole.out;
+  EXPECT_NE(whole.out.find("got it on none of the 1 tests"), std::string::npos) << whole.out;
+}
+
+TEST_F(Runner, NamingWhatATaskLacksIsAUsageErrorThatNamesWhatItHas) {
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\nwrong WA mex_scan_off_by_one\n"
+                                                 "test sequence_gen -n 1 -shape random -max 0 1\n"
+                                                 "test sequence_gen -n 10 -shape small 1\n");
+  struct Case { std::vector<std::string> args; std::string message; };
+  const std::vector<Case> cases = {
+      {{"mex_scan", "--program", "mex_scan_sorted"},
+       "no program 'mex_scan_sorted' in mex_scan; its programs are mex_scan, mex_scan_off_by_one"},
+      {{"mex_scan", "--test", "3"},
+       "no test '3' in mex_scan; its tests are mex_scan/01 to mex_scan/02, by number (1 to 2)"},
+      {{"mex_scan", "--test", "0"}, "no test '0' in mex_scan"},
+      {{"mex_scan", "--test", "mex_scan/1*"}, "no test 'mex_scan/1*' in mex_scan"},
+      {{"--program", "mex_scan"}, "--program and --test need one TASK named"},
+      {{"--stress", "mex_scan", "--quick"}, "--program, --test and --quick go with neither"},
+      {{"mex_scan", "--test", "1", "--export", (dir_ / "e").string()}, "--export writes every test"},
+  };
+  for (const Case& c : cases) {
+    const run_result r = runner(c.args);
+    EXPECT_EQ(r.exit_code, 2) << c.message << "\n" << r.out << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << c.message;
+  }
+}
+
+// A time-out that ends within the judges' margin fails the whole run; a
+// quick run makes no margin runs, so it neither fails nor claims to know.
+TEST_F(Runner, QuickLeavesOutTheMarginRunsAndSaysSo) {
+  // 0.8 s of CPU: past the limit of 0.5 s, well within the margin of 1.5 s.
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\nwrong TL standin_slow 0.8 mex_scan\n"
+                                                 "test sequence_gen -n 5 -shape random -max 9 1\n");
+  // standin_slow starts mex_scan, which its sandbox would not hold.
+  const run_result whole = runner({kNoSandbox});
+  EXPECT_EQ(whole.exit_code, 1) << whole.out << whole.err;
+  EXPECT_NE(whole.out.find("ends within the margin"), std::string::npos) << whole.out;
+  const run_result quick = runner({kNoSandbox, "--quick"});
+  EXPECT_EQ(quick.exit_code, 0) << quick.out << quick.err;
+  EXPECT_NE(quick.out.find("mex_scan: a partial run (every program; every test; --quick: no runs to the "
+                           "judges' margin, no re-runs alone near the limit)"),
+            std::string::npos) << quick.out;
+  // The label is the command: "standin_slow 0.8 mex_scan", three words.
+  EXPECT_EQ(table_row(quick.out, "mex_scan", "standin_slow").at(5), "1/1") << quick.out;
+}
+
+// Without a terminal, progress is one line per program as its runs are
+// final, its verdicts and its slowest accepted run; nothing is rewritten.
+TEST_F(Runner, TellsEachProgramsVerdictsWhenItsRunsAreDone) {
+  manifest("mex_scan", std::string(kMexHeader) +
+                           "program mex_scan\nwrong WA mex_scan_off_by_one\nwrong TL standin_spin\n"
+                           "test sequence_gen -n 1 -shape random -max 0 1\n"
+                           "expect mex_scan_off_by_one OK\n"
+                           "test sequence_gen -n 10 -shape small 1\n");
+  const run_result r = runner({});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_EQ(r.err.find('\r'), std::string::npos) << r.err;
+  std::vector<std::string> lines;
+  std::istringstream in(r.err);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  ASSERT_EQ(lines.size(), 4u) << r.err;
+  // "...; slowest mex_scan/NN S.SS s of 0.5", the test and the time as they came.
+  auto without_slowest = [](const std::string& line) { return line.substr(0, line.find("; slowest ")); };
+  EXPECT_EQ(without_slowest(lines[0]), "mex_scan: 2 OK") << lines[0];
+  EXPECT_EQ(lines[1], "mex_scan: 2 tests, 1 unexpected verdicts");
+  EXPECT_EQ(without_slowest(lines[2]), "mex_scan_off_by_one: 1 OK, 1 WA unexpected") << lines[2];
+  EXPECT_EQ(lines[3], "standin_spin: 2 TL as expected");
+  const std::string slowest = lines[0].substr(lines[0].find("; slowest "));
+  EXPECT_TRUE(slowest.rfind("; slowest mex_scan/0", 0) == 0 && slowest.size() > 6 &&
+              slowest.substr(slowest.size() - 9) == " s of 0.5")
+      << slowest;
+}
+
+// On a terminal (a pseudo-terminal from script(1)), the line rewritten in
+// place names the program and test that run and counts the runs.
+TEST_F(Runner, ShowsWhatRunsOnATerminal) {
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\n"
+                                                 "test sequence_gen -n 10 -shape small 1\n");
+  const std::string line = program_path("runner") + " --tasks " + tasks_.string() + " --report " +
+                           report_.string() + " --cache " + cache_.string() + " --jobs 1 mex_scan";
+  const run_result r = run_program("/usr/bin/script", {"-qec", line, "/dev/null"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("\r\033[Kmex_scan: runs 0/1, mex_scan on mex_scan/01"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\r\033[Kmex_scan: runs 1/1, mex_scan on mex_scan/01"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\r\033[Kmex_scan: 1 OK; slowest mex_scan/01 "), std::string::npos) << r.out;
+}
+
+// The processes below `pid`, from /proc: pid and start time, which tell a
+// process from a later one with its pid.
+std::vector<std::pair<int, std::string>> descendants(int pid) {
+  std::vector<std::pair<int, std::string>> found;
+  std::vector<int> parents = {pid};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      const std::string stat = slurp_file(entry.path() / "stat");
+      const std::size_t close = stat.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream fields(stat.substr(close + 2));
+      std::string state, field, start;
+      int ppid = 0;
+      fields >> state >> ppid;
+      for (int k = 0; k < 18 && fields >> field; ++k) start = field;  // field 22, starttime
+      const int child = std::stoi(name);
+      if (std::find(parents.begin(), parents.end(), ppid) == parents.end() ||
+          std::find(parents.begin(), parents.end(), child) != parents.end()) {
+        continue;
+      }
+      parents.push_back(child);
+      found.push_back({child, start});
+      grew = true;
+    }
+  }
+  return found;
+}
+
+bool alive(const std::pair<int, std::string>& p) {
+  const std::string stat = slurp_file("/proc/" + std::to_string(p.first) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return false;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field, start;
+  for (int k = 0; k < 20 && fields >> field; ++k) start = field;
+  return start == p.second && stat.substr(close + 2, 1) != "Z";
+}
+
+// SIGINT stops every run and the sandboxes with them, removes the runner's
+// temporary folders, prints the table so far marked incomplete and exits
+// with 130. The runner starts here with a TMPDIR of its own, so that what
+// it leaves there is all its own.
+TEST_F(Runner, SigintStopsEveryRunAndCleansUp) {
+  manifest("mex_scan", "time_limit 20\nmemory_limit 64\nformat sequence\n"
+                       "program mex_scan\nwrong TL standin_spin\n"
+                       "test sequence_gen -n 1 -shape random -max 0 1\n"
+                       "test sequence_gen -n 10 -shape small 1\n");
+  const fs::path tmp = dir_ / "tmp";
+  fs::create_directories(tmp);
+  int out[2], err[2];
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(pipe(err), 0);
+  const std::string bin = program_path("runner");
+  const std::string tmp_env = "TMPDIR=" + tmp.string();
+  std::vector<std::string> args = {bin, "--tasks", tasks_.string(), "--report", report_.string(),
+                                   "--cache", cache_.string(), "--jobs", "2"};
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(err[0]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    putenv(const_cast<char*>(tmp_env.c_str()));
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  // mex_scan's line comes at once; the spinner runs for 20 s a test.
+  std::string err_text;
+  for (char ch; err_text.find('\n') == std::string::npos && read(err[0], &ch, 1) == 1;) err_text += ch;
+  EXPECT_EQ(err_text.rfind("mex_scan: 2 OK; slowest", 0), 0u) << err_text;
+  // The spinner's first run starts after mex_scan's runs: the signal goes
+  // when it runs (or after a minute without it, and the test fails).
+  auto is_spinner = [](const std::pair<int, std::string>& p) {
+    return slurp_file("/proc/" + std::to_string(p.first) + "/cmdline").find("standin_spin") != std::string::npos;
+  };
+  std::vector<std::pair<int, std::string>> below = descendants(pid);
+  for (int wait = 0; wait < 1200 && std::none_of(below.begin(), below.end(), is_spinner); ++wait) {
+    usleep(50000);
+    below = descendants(pid);
+  }
+  EXPECT_TRUE(std::any_of(below.begin(), below.end(), is_spinner)) << "no spinner running when the signal went";
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  auto drain = [](int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(fd);
+    return text;
+  };
+  const std::string out_text = drain(out[0]);
+  err_text += drain(err[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 130) << out_text << err_text;
+  EXPECT_EQ(out_text.rfind("incomplete: stopped by SIGINT; the table holds the runs made before it\n", 0), 0u)
+      << out_text;
+  EXPECT_EQ(table_row(out_text, "mex_scan", "mex_scan").at(2), "2/2") << out_text;
+  EXPECT_NE(err_text.find("runner: stopped by SIGINT"), std::string::npos) << err_text;
+  // The programs under test were reaped before the runner ended; the
+  // spawner and its keepers end once it has gone.
+  for (const auto& p : below) {
+    EXPECT_FALSE(is_spinner(p) && alive(p)) << "a spinner outlived the runner: " << p.first;
+  }
+  for (int wait = 0; wait < 200 && std::any_of(below.begin(), below.end(), alive); ++wait) usleep(50000);
+  for (const auto& p : below) EXPECT_FALSE(alive(p)) << "left running: " << p.first;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(tmp)) left.push_back(entry.path().filename().string());
+  EXPECT_TRUE(left.empty()) << "left in TMPDIR: " << (left.empty() ? "" : left[0]);
 }
 
 TEST(RunnerChecks, FirstDifference) {

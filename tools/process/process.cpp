@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "messages.h"
@@ -85,11 +86,34 @@ outside_ids sandbox_ids() {
   return ids;
 }
 
+// The children spawned and not reaped yet, which stop_all_runs kills: an
+// unreaped child's pid (and the group it leads) is no other process's.
+std::mutex live_lock;
+std::set<pid_t> live;
+bool stopping = false;
+
+void kill_run(pid_t pid) {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+}
+
 }  // namespace
+
+void stop_all_runs() {
+  std::lock_guard<std::mutex> hold(live_lock);
+  stopping = true;
+  for (pid_t pid : live) kill_run(pid);
+}
+
+bool runs_stopped() {
+  std::lock_guard<std::mutex> hold(live_lock);
+  return stopping;
+}
 
 void start_spawner() { std::call_once(spawner_started, fork_spawner); }
 
 child spawn(const command& cmd, const spawn_options& options) {
+  if (runs_stopped()) throw std::runtime_error("cannot run " + cmd.path + ": every run is stopped");
   start_spawner();
   spawn_request request{};
   request.group = options.group;
@@ -164,10 +188,18 @@ child spawn(const command& cmd, const spawn_options& options) {
     kill_and_reap(c, ignored);
     fail("pidfd_open", e);
   }
+  std::lock_guard<std::mutex> hold(live_lock);
+  live.insert(c.pid);
+  // Started while stop_all_runs went through the others: it goes too.
+  if (stopping) kill_run(c.pid);
   return c;
 }
 
 void reap(child& c, process_end& end) {
+  {
+    std::lock_guard<std::mutex> hold(live_lock);
+    live.erase(c.pid);
+  }
   const char ask = 'r';
   end_reply reply{};
   bool answered = send_message(c.channel, &ask, 1, nullptr, 0) == 0 &&

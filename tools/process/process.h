@@ -196,6 +196,16 @@ void start_spawner();
 // ..."), not a child that exits 127. The path and arguments together may hold
 // at most 64 KiB and 1024 arguments. Safe to call from several threads at once.
 child spawn(const command& cmd, const spawn_options& options);
+// Kills every child spawned and not reaped yet, with the group it leads
+// (whatever it started goes with it: the keeper and the sandbox's init end
+// the rest), and makes every spawn from then on throw std::runtime_error:
+// for a caller told to stop (the runner on SIGINT). The waits on those
+// children end as on any killed child. Safe to call from any thread but a
+// signal handler.
+void stop_all_runs();
+// True once stop_all_runs has been called.
+bool runs_stopped();
+
 // Waits for `c` (it must not be reaped yet) and fills `end` but for `err`.
 // Throws std::runtime_error only when the spawner has gone.
 void reap(child& c, process_end& end);

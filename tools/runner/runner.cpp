@@ -8,14 +8,18 @@
 // flags override the manifests' limits. Exit status 0 when every run got the
 // verdict its manifest expects (expectations.h), 1 when one did not (each
 // such run is listed with the command that regenerates its test), 2 on a
-// usage error or when a test cannot be made. Tests and answers come from
+// usage error or when a test cannot be made, 130 when SIGINT or SIGTERM
+// stopped it (watch_signals). Tests and answers come from
 // the cache when their makers have not changed (cache.h). --stress runs random small
 // tests instead (stress.h); --package writes judge packages (package.h) and
 // runs nothing. Folders that --export, --package and --report write are
 // checked before anything runs.
 //
 // Tested by tests/runner_test.cpp and tests/package_test.cpp.
+#include <fnmatch.h>
 #include <malloc.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +59,9 @@ using namespace runner;
 
 namespace {
 
+// The exit status after SIGINT or SIGTERM, as a shell gives for SIGINT.
+constexpr int exit_stopped = 130;
+
 constexpr const char* help_text = R"(runner: verifies the problem set. For each task it makes the tests that
 its manifest (TASKS/<task>/task.txt) lists, runs every program and wrong
 solution on them under the task's limits, checks every answer with the
@@ -62,11 +69,20 @@ task's own check and prints one verdict table; the report folder gets the
 table, every run's verdict, time and memory, and growth charts.
 
 usage: runner [TASK...] [options]
+       runner TASK [--program P]... [--test T]... [--quick] [options]
        runner --stress TASK [PROGRAM...] [--seconds S] [--seed N] [options]
        runner --package DIR [TASK...] [options]
        runner --time-limits [TASK...] [options]
 
   TASK                   only these tasks (default: every task)
+  --program P            only program P of the task named, and its checks;
+                         again for more programs
+  --test T               only the task's test T: its number (--test 13), or
+                         a glob on its name, on the number alone (--test '1*')
+                         or, with a '/', on task/number (--test 'mex_scan/0*');
+                         again for more tests
+  --quick                no runs to the judges' margin, no re-runs alone near
+                         the limit
   --tasks DIR            the tasks folder (default: ./tasks)
   --bin DIR              the built programs, generators and tools
                          (default: the runner's own folder)
@@ -112,11 +128,16 @@ usage: runner [TASK...] [options]
   -h, --help             this text
 
 Exit status: 0 when every run got the verdict its manifest expects, 1 when
-one did not, 2 on a usage error or when a test cannot be made.
+one did not, 2 on a usage error or when a test cannot be made, 130 when
+stopped by SIGINT (Ctrl-C) or SIGTERM: every run is stopped, the temporary
+folders are removed, and the table of the runs made so far is printed,
+marked incomplete (a second signal ends it at once).
 )";
 
 struct options {
   std::vector<std::string> only;
+  std::vector<std::string> programs, tests;  // --program, --test
+  bool quick = false;
   fs::path tasks = "tasks", bin, report, cache;
   bool no_cache = false;
   settings s;
@@ -209,6 +230,12 @@ options parse_options(int argc, char** argv) {
         if (o.package.rights_owner.find_first_of("\n\r") != std::string::npos) {
           usage("--rights-owner takes one line");
         }
+      } else if (args.value("--program", value)) {
+        o.programs.push_back(value);
+      } else if (args.value("--test", value)) {
+        o.tests.push_back(value);
+      } else if (args.flag("--quick")) {
+        o.quick = true;
       } else if (args.flag("--time-limits")) {
         o.time_limits = true;
       } else if (args.value("--stress", value)) {
@@ -231,6 +258,14 @@ options parse_options(int argc, char** argv) {
   if (o.time_limits && (o.stress || o.package_dir)) usage("--time-limits goes with neither --stress nor --package");
   if (o.one_format && !o.package_dir) usage("--format goes with --package");
   if (seeded && !o.stress) usage("--seed goes with --stress");
+  const bool choosing = !o.programs.empty() || !o.tests.empty() || o.quick;
+  if (choosing && (o.stress || o.package_dir || o.time_limits)) {
+    usage("--program, --test and --quick go with neither --stress, --package nor --time-limits");
+  }
+  if ((!o.programs.empty() || !o.tests.empty()) && o.only.size() != 1) {
+    usage("--program and --test need one TASK named");
+  }
+  if (!o.tests.empty() && o.export_dir) usage("--export writes every test: it goes without --test");
   if (o.bin.empty()) o.bin = fs::proximate(fs::read_symlink("/proc/self/exe").parent_path());
   if (o.report.empty()) o.report = o.bin.parent_path() / "report";
   if (o.cache.empty()) o.cache = o.bin.parent_path() / "cache";
@@ -332,16 +367,69 @@ std::vector<task> load_tasks(const options& o) {
   return tasks;
 }
 
-// One line on the terminal, rewritten as the runs go; nothing when standard
-// error is not a terminal.
+// Whether test `i` of `task` is the one `pattern` names: all digits, its
+// number; otherwise a glob on its name, on the number alone or, with a '/',
+// on task/number (fnmatch).
+bool names_test(const task_manifest& task, std::size_t i, const std::string& pattern) {
+  const std::string name = test_name(task, i);
+  if (!pattern.empty() && pattern.find_first_not_of("0123456789") == std::string::npos) {
+    return pattern.size() <= 9 && std::stoul(pattern) == i + 1;
+  }
+  const std::string against = pattern.find('/') == std::string::npos ? name.substr(task.name.size() + 1) : name;
+  return fnmatch(pattern.c_str(), against.c_str(), 0) == 0;
+}
+
+// What the options choose of `task` (outcome.h: run_choice). A program or
+// test that is not there is a usage error that names what is.
+run_choice choice_of(const options& o, const task_manifest& task) {
+  run_choice choice;
+  choice.quick = o.quick;
+  if (!o.programs.empty()) choice.programs.assign(task.programs.size(), 0);
+  for (const std::string& name : o.programs) {
+    bool found = false;
+    for (std::size_t p = 0; p < task.programs.size(); ++p) {
+      if (task.programs[p].label == name) choice.programs[p] = found = true;
+    }
+    if (!found) {
+      std::string known;
+      for (const program& p : task.programs) known += (known.empty() ? "" : ", ") + p.label;
+      usage("no program '" + name + "' in " + task.name + "; its programs are " + known);
+    }
+  }
+  if (!o.tests.empty()) choice.tests.assign(task.tests.size(), 0);
+  for (const std::string& pattern : o.tests) {
+    bool found = false;
+    for (std::size_t i = 0; i < task.tests.size(); ++i) {
+      if (names_test(task, i, pattern)) choice.tests[i] = found = true;
+    }
+    if (!found) {
+      usage("no test '" + pattern + "' in " + task.name + "; its tests are " + test_name(task, 0) + " to " +
+            test_name(task, task.tests.size() - 1) + ", by number (1 to " + std::to_string(task.tests.size()) +
+            ") or by a glob on the name");
+    }
+  }
+  return choice;
+}
+
+// One line on the terminal, rewritten as the runs go, and above it the
+// lines that stay (a program's verdicts); without a terminal on standard
+// error, only the lines that stay. The caller serialises the calls.
 struct progress_line {
   bool shown = isatty(2) != 0;
   void operator()(const std::string& text) const {
     if (shown) std::cerr << "\r\033[K" << text << std::flush;
+    last = text;
   }
   void clear() const {
     if (shown) std::cerr << "\r\033[K" << std::flush;
   }
+  // A line that stays, with the rewritten one drawn again below it.
+  void stay(const std::string& text) const {
+    clear();
+    std::cerr << text << "\n";
+    if (shown) std::cerr << last << std::flush;
+  }
+  mutable std::string last;
 };
 
 // DIR/<task>/01, 01.a, 02, 02.a, ...: each test and its reference answer,
@@ -372,6 +460,36 @@ void check_inputs(const options& o, const task& t, const fs::path& work, run_slo
   for (const std::string& f : r.invalid.failures) r.failures.push_back(f);
 }
 
+// The signal that stopped the runs (watch_signals), or 0.
+std::atomic<int> stop_signal{0};
+
+// Waits for SIGINT or SIGTERM, blocked in every other thread, and stops
+// every run (proc::stop_all_runs): the verification then winds down and
+// main's callers remove their temporary folders. A second signal ends the
+// runner at once.
+void watch_signals(sigset_t signals) {
+  int sig = 0;
+  if (sigwait(&signals, &sig) != 0) return;
+  stop_signal = sig;
+  proc::stop_all_runs();
+  if (sigwait(&signals, &sig) == 0) _exit(exit_stopped);
+}
+
+std::string stop_text() { return std::string("stopped by SIG") + sigabbrev_np(stop_signal.load()); }
+
+// The table of the runs made before the stop, marked incomplete; nothing
+// else is checked and no report is written. Returns the exit status.
+int print_incomplete(const std::vector<task_result>& results) {
+  std::vector<program_row> rows;
+  for (const task_result& r : results) {
+    const std::vector<program_row> task_rows = summarise(r.task, r.outcome);
+    rows.insert(rows.end(), task_rows.begin(), task_rows.end());
+  }
+  std::cout << "incomplete: " << stop_text() << "; the table holds the runs made before it\n";
+  print_table(std::cout, rows);
+  return exit_stopped;
+}
+
 // Every task at once, each on threads of its own, their runs sharing the
 // slots: a task's last long runs then overlap the others' runs.
 int verify_all(const options& o, const std::vector<task>& tasks) {
@@ -385,33 +503,52 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
   std::vector<task_result> results;
   for (const task& t : tasks) results.push_back({t.manifest, {}, {}, {}, {}, {}});
   std::vector<std::string> limit_lines(tasks.size());
+  std::vector<run_choice> choices;
+  for (const task& t : tasks) choices.push_back(choice_of(o, t.manifest));
   std::vector<std::exception_ptr> errors(tasks.size());
   std::atomic<bool> failed{false};
   auto verify_one = [&](std::size_t k) {
     const task_manifest& m = tasks[k].manifest;
     task_result& r = results[k];
     try {
-      r.outcome = verify_task(m, *tasks[k].c, work.path, s, [&](const std::string& state) {
-        std::lock_guard<std::mutex> lock(progress_lock);
-        progress(m.name + ": " + state);
-      });
+      const run_choice& choice = choices[k];
+      r.outcome = verify_task(
+          m, *tasks[k].c, work.path, s,
+          [&](const std::string& state) {
+            std::lock_guard<std::mutex> lock(progress_lock);
+            progress(m.name + ": " + state);
+          },
+          choice,
+          [&](std::size_t p, const task_outcome& so_far) {
+            std::lock_guard<std::mutex> lock(progress_lock);
+            progress.stay(program_line(m, so_far, p));
+          });
+      if (r.outcome.incomplete) return;
+      r.partial = choice.partial();
       r.failures = broken_expectations(m, r.outcome);
-      limit_lines[k] = window_line(m, window_of(m));
-      for (const std::string& w : limit_warnings(m, r.outcome)) limit_lines[k] += "\n" + w;
+      // A partial run's note stands above the table, and nothing of the
+      // inputs is checked: under it go its warnings alone.
+      limit_lines[k] = r.partial ? "" : window_line(m, window_of(m));
+      for (const std::string& w : limit_warnings(m, r.outcome)) {
+        limit_lines[k] += (limit_lines[k].empty() ? "" : "\n") + w;
+      }
       for (std::string& f : limit_failures(m, r.outcome)) r.failures.push_back(std::move(f));
-      check_inputs(o, tasks[k], work.path / m.name / "invalid", slots, r);
-      limit_lines[k] += '\n';
-      limit_lines[k] += invalid_line(m, r.invalid);
-      limit_lines[k] += '\n';
-      limit_lines[k] += bounds_line(m, r.bounds);
-      limit_lines[k] += '\n';
-      limit_lines[k] += classes_line(m, r.classes);
+      if (!r.partial) {
+        check_inputs(o, tasks[k], work.path / m.name / "invalid", slots, r);
+        limit_lines[k] += '\n';
+        limit_lines[k] += invalid_line(m, r.invalid);
+        limit_lines[k] += '\n';
+        limit_lines[k] += bounds_line(m, r.bounds);
+        limit_lines[k] += '\n';
+        limit_lines[k] += classes_line(m, r.classes);
+      }
       if (o.export_dir) export_task(m, r.outcome.tests, *o.export_dir);
       fs::remove_all(work.path / m.name);
       std::lock_guard<std::mutex> lock(progress_lock);
       if (!progress.shown) {
-        std::cerr << m.name << ": " << r.outcome.tests.size() << " tests, " << r.failures.size()
-                  << " unexpected verdicts\n";
+        std::size_t tests = 0;
+        for (std::size_t i = 0; i < r.outcome.tests.size(); ++i) tests += choice.test(i) ? 1 : 0;
+        std::cerr << m.name << ": " << tests << " tests, " << r.failures.size() << " unexpected verdicts\n";
       }
     } catch (...) {
       // The first failure is the one to tell; the others stop at their next run.
@@ -423,6 +560,7 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
   for (std::size_t k = 0; k < tasks.size(); ++k) threads.emplace_back(verify_one, k);
   for (std::thread& t : threads) t.join();
   progress.clear();
+  if (proc::runs_stopped()) return print_incomplete(results);
   for (const std::exception_ptr& e : errors) {
     if (e) std::rethrow_exception(e);
   }
@@ -435,10 +573,16 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
   }
   for (const task_result& r : results) {
     if (const std::string note = sandbox_note(r.task, r.outcome); !note.empty()) std::cout << note << "\n";
+    if (r.partial) std::cout << partial_note(r.task, r.outcome) << "\n";
   }
   print_table(std::cout, rows);
-  std::cout << "\n";
-  for (const std::string& line : limit_lines) std::cout << line << "\n";
+  // A partial run may have no lines under its table.
+  if (std::any_of(limit_lines.begin(), limit_lines.end(), [](const std::string& l) { return !l.empty(); })) {
+    std::cout << "\n";
+  }
+  for (const std::string& line : limit_lines) {
+    if (!line.empty()) std::cout << line << "\n";
+  }
   for (const task_result& r : results) {
     for (const std::string& f : r.failures) std::cout << "\n" << f << "\n";
   }
@@ -548,6 +692,14 @@ int main(int argc, char** argv) {
   // threshold would leave each thread's arena holding the largest it saw.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
   options o = parse_options(argc, argv);
+  // Before any other thread starts, so that all of them leave the signals
+  // to the watcher.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  std::thread(watch_signals, signals).detach();
   try {
     // While the runner is small: every child's peak memory starts from the
     // spawner's size (process.h).
@@ -556,7 +708,9 @@ int main(int argc, char** argv) {
     if (!o.stress) check_cache(o.s);
     if (o.package_dir) {
       check_writable("--package", *o.package_dir);
-      return package_all(o, tasks);
+      const int status = package_all(o, tasks);
+      if (proc::runs_stopped()) throw std::runtime_error(stop_text());
+      return status;
     }
     if (o.export_dir) check_writable("--export", *o.export_dir);
     check_writable("--report", o.report);
@@ -567,10 +721,20 @@ int main(int argc, char** argv) {
                                  "); --no-sandbox runs them without one");
       }
     }
-    if (o.time_limits) return time_limits_all(o, tasks);
-    return o.stress ? stress_task(o, tasks[0]) : verify_all(o, tasks);
+    const int status = o.time_limits ? time_limits_all(o, tasks)
+                       : o.stress    ? stress_task(o, tasks[0])
+                                     : verify_all(o, tasks);
+    if (proc::runs_stopped()) {
+      std::cerr << "runner: " << stop_text() << "\n";
+      return exit_stopped;
+    }
+    return status;
   } catch (const std::exception& e) {
     std::cout.flush();
+    if (proc::runs_stopped()) {
+      std::cerr << "runner: " << stop_text() << "\n";
+      return exit_stopped;
+    }
     std::cerr << "runner: " << e.what() << "\n";
     return 2;
   }

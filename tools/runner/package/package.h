@@ -70,21 +70,12 @@
 
 #include "task/check.h"
 #include "task/manifest.h"
+#include "verify/judges.h"
 
 namespace runner {
 
 // "region_split" -> "regionsplit": lower-case letters and digits only.
 std::string package_name(const std::string& task);
-
-// Test indexes in the order a judge runs them: samples, then the others,
-// each in manifest order.
-std::vector<std::size_t> judge_order(const task_manifest& task);
-
-// The folder of submissions/ for a verdict: WA and PE are wrong_answer, TL
-// (and a skipped test) time_limit_exceeded, RE and ML run_time_error.
-std::string folder_of(verdict v);
-
-enum class package_format { legacy, current };  // current: 2025-09
 
 // "legacy", "2025-09"; and back, nullopt for any other name.
 std::string format_name(package_format f);
@@ -93,37 +84,6 @@ std::optional<package_format> format_named(const std::string& name);
 // The task's uuid for the current layout: a name-based UUID (version 8, from
 // the hash of the task's name), the same in every export.
 std::string package_uuid(const std::string& task);
-
-// A submission's rule in the current layout: every test's verdict is one of
-// `permitted`, and some test's (when `required` is not empty) one of
-// `required`, among AC, WA, TLE and RTE in that order.
-struct submission_rule {
-  std::vector<std::string> permitted, required;
-  bool operator==(const submission_rule& o) const { return permitted == o.permitted && required == o.required; }
-  bool operator!=(const submission_rule& o) const { return !(*this == o); }
-};
-
-// What the manifest says of program `p`: each test's verdicts allowed (OK,
-// its `expect`, a wrong solution's verdict) make `permitted`; `required` is
-// a wrong solution's verdict, or the failing verdicts an accepted program's
-// expect lines write. PE counts as WA, a skip as TLE, ML and OLE as RTE.
-submission_rule rule_of(const task_manifest& task, std::size_t p);
-
-// The rule of a folder of submissions/ in the current layout, when
-// submissions.yaml says nothing. Throws std::logic_error for another folder.
-submission_rule default_rule(const std::string& folder);
-
-// The folder of submissions/ where program `p` belongs.
-// Legacy: the verdict a judge that stops at the first failing test (samples
-// first, then the others, in manifest order) gives it. A wrong solution's is
-// its `wrong` verdict; a program's, that of the first test where its
-// manifest expects other than OK, a test it skips counting as a time-out. WA
-// and PE are wrong_answer, TL time_limit_exceeded, RE and ML run_time_error.
-// Current: by rule_of over every test: accepted when nothing fails; a
-// correct program that only times out or crashes, brute_force; otherwise the
-// one failing verdict's folder, or rejected for more than one.
-std::string submission_folder(const task_manifest& task, std::size_t p,
-                              package_format f = package_format::legacy);
 
 // What the setter decides about a package; the licence is theirs to choose,
 // so the default claims none.

@@ -141,6 +141,7 @@ void write_task_page(const std::filesystem::path& path, const task_result& r, co
   const std::string bare = sandbox_note(task, r.outcome);
   html += "<p id=\"sandbox\">" + (bare.empty() ? std::string("Every run was made in a sandbox.") : escaped(bare) + ".") +
           "</p>\n";
+  if (r.partial) html += "<p id=\"partial\"><strong>" + escaped(partial_note(task, r.outcome)) + ".</strong></p>\n";
   html += table_html(table_cells(rows), "table");
   if (!r.failures.empty()) {
     html += "<h2 id=\"unexpected\">Unexpected verdicts</h2>\n<pre>";
@@ -157,9 +158,11 @@ void write_task_page(const std::filesystem::path& path, const task_result& r, co
     }
   }
   html += "<h2 id=\"time-limit\">Time limit</h2>\n<p>" + escaped(window_line(task, window_of(task))) + "</p>\n";
-  html += "<h2 id=\"invalid\">Invalid inputs</h2>\n<p>" + escaped(invalid_line(task, r.invalid)) + ".</p>\n";
-  html += "<h2 id=\"bounds\">Bounds</h2>\n" + table_html(bounds_cells(r.bounds), "bounds-table");
-  html += "<h2 id=\"classes\">Classes</h2>\n" + table_html(classes_cells(r.classes), "classes-table");
+  if (!r.partial) {  // a partial run checks none of the inputs
+    html += "<h2 id=\"invalid\">Invalid inputs</h2>\n<p>" + escaped(invalid_line(task, r.invalid)) + ".</p>\n";
+    html += "<h2 id=\"bounds\">Bounds</h2>\n" + table_html(bounds_cells(r.bounds), "bounds-table");
+    html += "<h2 id=\"classes\">Classes</h2>\n" + table_html(classes_cells(r.classes), "classes-table");
+  }
   write_page(path, html + page_end(p));
 }
 

@@ -86,14 +86,20 @@ void failures_md(std::ostream& md, const std::vector<std::string>& failures) {
 void invocations_md(std::ostream& md, const task_result& r) {
   md << "\n## Every run\n\nVerdict, CPU time and peak memory of each program on each test.\n\n"
      << "| test | generator |";
-  for (const program& p : r.task.programs) md << " " << p.label << " |";
+  const run_choice& chosen = r.outcome.choice;
+  for (std::size_t p = 0; p < r.task.programs.size(); ++p) {
+    if (chosen.program(p)) md << " " << r.task.programs[p].label << " |";
+  }
   md << "\n|---|---|";
-  for (std::size_t p = 0; p < r.task.programs.size(); ++p) md << "---|";
+  for (std::size_t p = 0; p < r.task.programs.size(); ++p) md << (chosen.program(p) ? "---|" : "");
   md << "\n";
   for (std::size_t i = 0; i < r.outcome.tests.size(); ++i) {
+    if (!chosen.test(i)) continue;
     md << "| " << test_number(r.outcome.tests[i]) << " | `" << join_words(r.task.tests[i].command)
        << "` |";
-    for (const run_result& run : r.outcome.runs[i]) {
+    for (std::size_t p = 0; p < r.task.programs.size(); ++p) {
+      if (!chosen.program(p)) continue;
+      const run_result& run = r.outcome.runs[i][p];
       md << " " << verdict_name(run.v);
       if (run.v != verdict::skip) md << " " << fixed(run.cpu_seconds, "s") << " " << mib(run.peak_kib);
       md << " |";
@@ -107,6 +113,7 @@ void invocations_md(std::ostream& md, const task_result& r) {
 std::vector<program_row> summarise(const task_manifest& task, const task_outcome& outcome) {
   std::vector<program_row> rows;
   for (std::size_t p = 0; p < task.programs.size(); ++p) {
+    if (!outcome.choice.program(p)) continue;
     program_row row;
     row.task = task.name;
     row.program = task.programs[p].label;
@@ -114,8 +121,9 @@ std::vector<program_row> summarise(const task_manifest& task, const task_outcome
     row.memory_limit_mib = task.memory_limit_mib;
     for (std::size_t i = 0; i < outcome.tests.size(); ++i) {
       const run_result& r = outcome.runs[i][p];
+      if (!outcome.choice.test(i)) continue;
       if (r.v == verdict::skip) {
-        ++row.skipped;
+        row.skipped += skipped(task, i, p) ? 1 : 0;  // otherwise not made: stopped
         continue;
       }
       ++row.run;
@@ -171,6 +179,56 @@ std::string sandbox_note(const task_manifest& task, const task_outcome& outcome)
          " ran without a sandbox (--no-sandbox)";
 }
 
+std::string program_line(const task_manifest& task, const task_outcome& outcome, std::size_t p) {
+  // (verdict, expected) -> runs, in the verdicts' order, expected first.
+  std::map<std::pair<verdict, bool>, int> counts;
+  int skips = 0;
+  const run_result* slowest = nullptr;
+  std::size_t slowest_test = 0;
+  for (std::size_t i = 0; i < outcome.tests.size(); ++i) {
+    if (!outcome.choice.test(i)) continue;
+    const run_result& r = outcome.runs[i][p];
+    if (r.v == verdict::skip) {
+      skips += skipped(task, i, p) ? 1 : 0;
+      continue;
+    }
+    ++counts[{r.v, !allowed(task, i, p, r.v)}];
+    if (r.v == verdict::OK && (slowest == nullptr || r.cpu_seconds > slowest->cpu_seconds)) {
+      slowest = &r;
+      slowest_test = i;
+    }
+  }
+  std::string line;
+  for (auto [key, n] : counts) {
+    const auto [v, unexpected] = key;
+    line += (line.empty() ? "" : ", ") + std::to_string(n) + " " + verdict_name(v) +
+            (unexpected ? " unexpected" : v == verdict::OK ? "" : " as expected");
+  }
+  if (skips > 0) line += (line.empty() ? "" : ", ") + std::to_string(skips) + " skipped";
+  if (line.empty()) line = "no runs";
+  if (slowest != nullptr) {
+    line += "; slowest " + outcome.tests[slowest_test].name + " " + formatted("%.2f", slowest->cpu_seconds) +
+            " s of " + number_text(task.time_limit);
+  }
+  return task.programs[p].label + ": " + line;
+}
+
+std::string partial_note(const task_manifest& task, const task_outcome& outcome) {
+  const run_choice& choice = outcome.choice;
+  std::string programs, tests;
+  for (std::size_t p = 0; p < task.programs.size(); ++p) {
+    if (choice.program(p)) programs += (programs.empty() ? "" : ", ") + task.programs[p].label;
+  }
+  for (std::size_t i = 0; i < outcome.tests.size(); ++i) {
+    if (choice.test(i)) tests += (tests.empty() ? "" : ", ") + test_number(outcome.tests[i]);
+  }
+  std::string note = task.name + ": a partial run (" +
+                     (choice.programs.empty() ? "every program" : "programs " + programs) + "; " +
+                     (choice.every_test() ? "every test" : "tests " + tests);
+  if (choice.quick) note += "; --quick: no runs to the judges' margin, no re-runs alone near the limit";
+  return note + "), so bounds, classes and invalid inputs are not checked";
+}
+
 std::vector<std::vector<std::string>> table_cells(const std::vector<program_row>& rows) {
   std::vector<std::vector<std::string>> lines = {as_list(header)};
   for (const program_row& r : rows) lines.push_back(as_list(cells_of(r)));
@@ -217,11 +275,14 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
     std::ofstream md(path);
     md << "# " << r.task.name << "\n\n";
     if (const std::string note = sandbox_note(r.task, r.outcome); !note.empty()) md << "**" << note << ".**\n\n";
+    if (r.partial) md << "**" << partial_note(r.task, r.outcome) << ".**\n\n";
     table_md(md, task_rows);
     failures_md(md, r.failures);
-    md << "\n## Invalid inputs\n\n" << invalid_line(r.task, r.invalid) << ".\n";
-    bounds_md(md, r.bounds);
-    classes_md(md, r.classes);
+    if (!r.partial) {
+      md << "\n## Invalid inputs\n\n" << invalid_line(r.task, r.invalid) << ".\n";
+      bounds_md(md, r.bounds);
+      classes_md(md, r.classes);
+    }
     invocations_md(md, r);
     std::vector<program_chart> charts;
     for (const program_row& row : task_rows) {
@@ -266,6 +327,7 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
   md << "\n";
   for (const task_result& r : results) {
     if (const std::string note = sandbox_note(r.task, r.outcome); !note.empty()) md << "**" << note << ".**\n\n";
+    if (r.partial) md << "**" << partial_note(r.task, r.outcome) << ".**\n\n";
   }
   table_md(md, rows);
   for (const task_result& r : results) failures_md(md, r.failures);

@@ -55,6 +55,17 @@ void print_table(std::ostream& out, const std::vector<program_row>& rows);
 // (--no-sandbox)"; empty when every run had one.
 std::string sandbox_note(const task_manifest& task, const task_outcome& outcome);
 
+// A program's runs in one line, as the terminal shows it when they are
+// final: "mex_scan_quadratic: 19 OK, 2 TL as expected; slowest mex_scan/11
+// 1.61 s of 2", its verdicts (each as expected or unexpected) and its
+// slowest accepted run against the limit.
+std::string program_line(const task_manifest& task, const task_outcome& outcome, std::size_t p);
+
+// The line that marks a run of part of a task (outcome.h: run_choice):
+// "mex_scan: a partial run (programs mex_scan; tests 13, 14), so bounds,
+// classes and invalid inputs are not checked", with what --quick left out.
+std::string partial_note(const task_manifest& task, const task_outcome& outcome);
+
 // One task's verification, as the report shows it.
 struct task_result {
   task_manifest task;
@@ -63,6 +74,9 @@ struct task_result {
   std::vector<bound_row> bounds;      // the bounds table
   std::vector<class_row> classes;     // the classes table
   invalid_check invalid;              // the validator on the invalid inputs
+  // Part of the task ran (outcome.choice): the programs and tests chosen
+  // alone, and none of the inputs' checks (bounds, classes, invalid inputs).
+  bool partial = false;
 };
 
 struct provenance;
@@ -75,7 +89,8 @@ std::string file_name(const std::string& text);
 // its failures, its invalid inputs, the bounds and classes tables and the
 // invocations table) and one chart per program with sized runs,
 // `dir`/<task>.<program>.svg, replacing only that task's files
-// of an earlier run; then `dir`/summary.md: this run's tasks and its runs
+// of an earlier run (of a partial run: its note, and no inputs' checks);
+// then `dir`/summary.md: this run's tasks and its runs
 // at once, its table and failures, and a link to every task report in the
 // folder, this run's or earlier (with the date of the earlier run). The
 // same data makes the HTML report (html.h): `dir`/<task>.html and

@@ -34,9 +34,11 @@ bool skipped(const task_manifest& task, std::size_t test, std::size_t p) {
 std::vector<std::string> broken_expectations(const task_manifest& task, const task_outcome& outcome) {
   std::vector<std::string> failures;
   for (std::size_t p = 0; p < task.programs.size(); ++p) {
+    if (!outcome.choice.program(p)) continue;
     const program& prog = task.programs[p];
     bool killed = false;
     for (std::size_t i = 0; i < outcome.tests.size(); ++i) {
+      if (!outcome.choice.test(i)) continue;
       const run_result& r = outcome.runs[i][p];
       if (prog.must_fail && r.v == *prog.must_fail) killed = true;
       if (allowed(task, i, p, r.v)) continue;
@@ -46,7 +48,8 @@ std::vector<std::string> broken_expectations(const task_manifest& task, const ta
                          ", expected " + expected_text(task, i, p) + why +
                          "\n  regenerate: " + outcome.tests[i].regenerate);
     }
-    if (prog.must_fail && !killed) {
+    // Only the whole test set can let a wrong solution pass.
+    if (prog.must_fail && !killed && outcome.choice.every_test()) {
       failures.push_back(task.name + " " + prog.label + ": a wrong solution that must get " +
                          verdict_name(*prog.must_fail) + " got it on none of the " +
                          std::to_string(outcome.tests.size()) +

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "task/manifest.h"
-#include "verify/verify.h"
+#include "verify/outcome.h"
 
 namespace runner {
 
@@ -24,7 +24,9 @@ bool skipped(const task_manifest& task, std::size_t test, std::size_t p);
 
 // One paragraph per broken expectation: the run, its verdict, what was
 // expected and why it failed, and the line that regenerates the test; for a
-// wrong solution that no test killed, a paragraph that says so.
+// wrong solution that no test killed, a paragraph that says so. Only the
+// runs chosen (outcome.h: run_choice) count, and the wrong solutions are
+// held to a kill only on the whole test set.
 std::vector<std::string> broken_expectations(const task_manifest& task, const task_outcome& outcome);
 
 }  // namespace runner

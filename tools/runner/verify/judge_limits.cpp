@@ -6,7 +6,6 @@
 
 #include "verify/expectations.h"
 #include "task/formatted.h"
-#include "package/package.h"
 #include "verify/time_window.h"
 
 namespace runner {
@@ -22,28 +21,16 @@ std::string folder_under(const task_manifest& task, const task_outcome& outcome,
   return folder_of(verdict::OK);
 }
 
-std::vector<std::size_t> margin_tests(const task_manifest& task, const task_outcome& outcome,
-                                      std::size_t p) {
-  std::vector<std::size_t> timed_out, skips;
-  if (submission_folder(task, p) != folder_of(verdict::TL)) return timed_out;
-  for (std::size_t i : judge_order(task)) {
-    if (skipped(task, i, p)) {
-      skips.push_back(i);
-    } else if (outcome.runs[i][p].v == verdict::TL) {
-      timed_out.push_back(i);
-    }
-  }
-  return timed_out.empty() ? skips : timed_out;
-}
-
-bool margin_decided(const run_result& r, double margin) {
-  return r.v != verdict::OK || r.cpu_seconds > margin;
-}
-
 std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome) {
   const time_window w = window_of(task);
-  std::vector<std::string> failures = window_failures(task, w, outcome.tests);
+  const run_choice& choice = outcome.choice;
+  // The record's window concerns no run; a folder, every test; the
+  // margin, the margin runs.
+  std::vector<std::string> failures;
+  if (!choice.partial()) failures = window_failures(task, w, outcome.tests);
+  if (!choice.every_test()) return failures;
   for (std::size_t p = 0; p < task.programs.size(); ++p) {
+    if (!choice.program(p)) continue;
     // A failed check says nothing of the program, and is reported already.
     if (std::any_of(outcome.runs.begin(), outcome.runs.end(),
                     [&](const std::vector<run_result>& test) { return test[p].v == verdict::FAIL; })) {
@@ -56,7 +43,7 @@ std::vector<std::string> limit_failures(const task_manifest& task, const task_ou
       failures.push_back(label + ": in submissions/" + folder + "/, but a judge with a time limit of " +
                          seconds_text(task.time_limit) + " makes it " + got);
     }
-    if (folder != folder_of(verdict::TL)) continue;
+    if (folder != folder_of(verdict::TL) || choice.quick) continue;
     const std::optional<run_result>& r = outcome.margin_runs.at(p);
     if (!r) {
       failures.push_back(label + ": in submissions/" + folder + "/, but no run of it timed out");
@@ -82,6 +69,7 @@ std::vector<std::string> limit_warnings(const task_manifest& task, const task_ou
     const std::size_t i = test_of(task, t);
     for (std::size_t p = 0; p < task.programs.size() && i < outcome.runs.size(); ++p) {
       if (task.programs[p].label != t.program || !bounds_limit(task, p) || !(t.seconds > 0)) continue;
+      if (!outcome.choice.program(p) || !outcome.choice.test(i)) continue;
       const double cpu = outcome.runs[i][p].cpu_seconds;
       seen.push_back({t.program, outcome.tests[i].name, cpu, t.seconds, cpu / t.seconds});
     }

@@ -23,7 +23,8 @@
 #include <vector>
 
 #include "task/manifest.h"
-#include "verify/verify.h"
+#include "verify/judges.h"
+#include "verify/outcome.h"
 
 namespace runner {
 
@@ -32,21 +33,12 @@ namespace runner {
 std::string folder_under(const task_manifest& task, const task_outcome& outcome, std::size_t p,
                          double seconds);
 
-// For a submission of time_limit_exceeded/: the tests to run it on up to the
-// margin, in judge order, until one takes it past the margin or fails
-// otherwise, as a judge running with the margin as its limit meets them:
-// those where it timed out, or when there are none, those it skipped. Empty
-// for the other submissions.
-std::vector<std::size_t> margin_tests(const task_manifest& task, const task_outcome& outcome,
-                                      std::size_t p);
-
-// True when the margin run `r` decides: past `margin` seconds, or failed.
-bool margin_decided(const run_result& r, double margin);
-
 // One paragraph per submission outside its folder under the manifest's
 // limit, per time-out whose last margin run did not pass the margin, and
 // per fault of the recorded window (window_failures). A submission with a
-// failed check is left to that failure.
+// failed check is left to that failure. Of a partial run (outcome.h:
+// run_choice) only the programs chosen, and only on the whole test set;
+// the margin not after a quick run; the window not at all.
 std::vector<std::string> limit_failures(const task_manifest& task, const task_outcome& outcome);
 
 // One line per submission that bounds the limit from below and took so long
@@ -54,7 +46,8 @@ std::vector<std::string> limit_failures(const task_manifest& task, const task_ou
 // its time, divided by what this run's load did to every figure of the
 // task alike (the median ratio of this run's times to the figures), times
 // ac_to_time_limit and `room`, over the limit. A program that changed since
-// the record warns; a busy machine alone does not.
+// the record warns; a busy machine alone does not. Only the runs chosen
+// count.
 std::vector<std::string> limit_warnings(const task_manifest& task, const task_outcome& outcome);
 
 }  // namespace runner

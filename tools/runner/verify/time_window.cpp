@@ -6,7 +6,7 @@
 
 #include "verify/cache.h"
 #include "task/formatted.h"
-#include "package/package.h"
+#include "verify/judges.h"
 
 namespace runner {
 
