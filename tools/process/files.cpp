@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <stdexcept>
 
 namespace proc {
@@ -36,10 +36,19 @@ std::string find_on_path(const std::string& name) {
 }
 
 std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // One read into a string of the file's size: a stream buffer would read
+  // tests of megabytes 8 KiB at a time and copy them twice as it grows.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return "";
+  std::string text(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  // Files whose size says nothing (/proc, pipes) are read to their end.
+  for (char block[1 << 16]; in.read(block, sizeof block) || in.gcount() > 0;) {
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+  }
+  return text;
 }
 
 void write_file(const std::filesystem::path& path, const std::string& text) {

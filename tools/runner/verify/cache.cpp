@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 
 #include "process.h"
@@ -77,11 +76,8 @@ std::optional<std::string> cache_get(const fs::path& dir, const std::string& kin
                                      const std::string& key) {
   if (dir.empty() || key.empty()) return std::nullopt;
   const fs::path file = dir / kind / key;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  if (!std::ifstream(file, std::ios::binary)) return std::nullopt;
+  return proc::slurp(file);
 }
 
 void cache_put(const fs::path& dir, const std::string& kind, const std::string& key,
