@@ -1,4 +1,4 @@
-// The joiner of a program's sources (tools/runner/package/joined_source.h), on a
+// The joiner of a program's sources (tools/runner/task/joined_source.h), on a
 // small program written to a scratch folder: what goes in, in which order,
 // once, and what a missing include says. The package test compiles every
 // real program's joined file with the judges' commands.
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "package/joined_source.h"
+#include "task/joined_source.h"
 #include "process.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 
 #include "verify/cache.h"
 #include "verify/invalid_inputs.h"
-#include "package/joined_source.h"
+#include "task/joined_source.h"
 #include "process.h"
 #include "package/statement.h"
 #include "task/test_formats.h"

@@ -13,7 +13,7 @@
 
 #include "verify/expectations.h"
 #include "task/formatted.h"
-#include "package/joined_source.h"
+#include "task/joined_source.h"
 #include "verify/judge_limits.h"
 #include "verify/time_window.h"
 

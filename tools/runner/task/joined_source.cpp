@@ -1,5 +1,5 @@
 // One program's sources joined into one file; see joined_source.h.
-#include "package/joined_source.h"
+#include "task/joined_source.h"
 
 #include <algorithm>
 #include <fstream>
