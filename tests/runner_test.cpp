@@ -11,12 +11,8 @@
 // writes the tests and the models' answers; non-deterministic generators
 // and broken manifests stop the run. Also the line diff of the checks as a
 // unit.
-#include <arpa/inet.h>
 #include <sched.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +32,7 @@
 #include "verify/invalid_inputs.h"
 #include "task/manifest.h"
 #include "process.h"
+#include "support/listener.h"
 #include "task/test_formats.h"
 #include "verify/usable_cpus.h"
 #include "support/process.h"
@@ -530,15 +527,8 @@ TEST_F(Runner, FloodsAndForksGetTheirVerdictAndLeaveNothing) {
 // verdict its refusal earns, the accepted program is judged as usual, the
 // runner lives to print the table, and nothing outside the runs changed.
 TEST_F(Runner, SandboxedRunsHoldEveryThreat) {
-  const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(server, 8), 0);
-  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &size), 0);
-  const std::string port = std::to_string(ntohs(address.sin_port));
+  const listener server;
+  const std::string port = std::to_string(server.port);
   const fs::path task_txt = tasks_ / "mex_scan" / "task.txt";
   manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\nwrong WA standin_peeks\n"
                            "wrong RE standin_kills_parents\nwrong RE standin_reach write " +
@@ -554,9 +544,7 @@ TEST_F(Runner, SandboxedRunsHoldEveryThreat) {
   ASSERT_GE(accepted.size(), 3u) << r.out;
   EXPECT_EQ(accepted[2], "2/2") << r.out;
   EXPECT_EQ(slurp_file(task_txt), before);
-  pollfd waiting{server, POLLIN, 0};
-  EXPECT_EQ(poll(&waiting, 1, 0), 0) << "a program reached the server";
-  close(server);
+  EXPECT_FALSE(server.reached()) << "a program reached the server";
 }
 
 // A judge that ends at once without a verdict: the program then dies of a

@@ -6,11 +6,7 @@
 // signals, and the runner and interact stop, naming --no-sandbox, where the
 // kernel refuses the namespaces. Every test skips, saying why, on a machine
 // whose kernel refuses them.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -23,6 +19,7 @@
 
 #include "interact.h"
 #include "process.h"
+#include "support/listener.h"
 #include "support/process.h"
 
 namespace fs = std::filesystem;
@@ -47,28 +44,6 @@ int processes_named(const std::string& name) {
   }
   return n;
 }
-
-// A listening socket on 127.0.0.1 at a port of the kernel's choice.
-struct listener {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int port = 0;
-  listener() {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(listen(fd, 8), 0);
-    EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size), 0);
-    port = ntohs(address.sin_port);
-  }
-  ~listener() { close(fd); }
-  // Whether a connection is waiting to be accepted.
-  bool reached() const {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) == 1;
-  }
-};
 
 // What a sandboxed program tries, and fails at; the same attempts without a
 // sandbox succeed where `reached_bare` says so (they are harmless then),
