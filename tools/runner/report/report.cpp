@@ -62,18 +62,7 @@ std::vector<std::string> as_list(const cells& c) {
   return {c.task, c.program, c.ok, c.passed, c.cpu, c.test, c.wall, c.peak, c.queries, c.notes};
 }
 
-void table_md(std::ostream& md, const std::vector<program_row>& rows) {
-  const std::vector<std::vector<std::string>> lines = table_cells(rows);
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    md << "|";
-    for (const std::string& c : lines[k]) md << " " << c << " |";
-    md << "\n";
-    if (k > 0) continue;
-    md << "|";
-    for (std::size_t j = 0; j < lines[0].size(); ++j) md << "---|";
-    md << "\n";
-  }
-}
+void table_md(std::ostream& md, const std::vector<program_row>& rows) { runner::table_md(md, table_cells(rows)); }
 
 void failures_md(std::ostream& md, const std::vector<std::string>& failures) {
   if (failures.empty()) return;

@@ -14,19 +14,6 @@ namespace {
 bool low_reached(const bound_row& r) { return r.reached.any && r.reached.least <= r.q.lo; }
 bool high_reached(const bound_row& r) { return r.reached.any && r.reached.greatest >= r.q.hi; }
 
-// Cells as a Markdown table, the first row its header.
-void table_md(std::ostream& md, const std::vector<std::vector<std::string>>& cells) {
-  for (std::size_t k = 0; k < cells.size(); ++k) {
-    md << "|";
-    for (const std::string& c : cells[k]) md << " " << c << " |";
-    md << "\n";
-    if (k > 0) continue;
-    md << "|";
-    for (std::size_t j = 0; j < cells[0].size(); ++j) md << "---|";
-    md << "\n";
-  }
-}
-
 // A failure for each reason the manifest gives for a name that `names`
 // lacks: "...the bound of colour, which the task does not bound (its
 // quantities: n, value)".
@@ -57,6 +44,18 @@ std::string coverage_line(const task_manifest& task, const std::string& what,
 }
 
 }  // namespace
+
+void table_md(std::ostream& md, const std::vector<std::vector<std::string>>& cells) {
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    md << "|";
+    for (const std::string& c : cells[k]) md << " " << c << " |";
+    md << "\n";
+    if (k > 0) continue;
+    md << "|";
+    for (std::size_t j = 0; j < cells[0].size(); ++j) md << "---|";
+    md << "\n";
+  }
+}
 
 std::vector<bound_row> bound_rows(const task_manifest& task, const std::vector<formats::quantity>& bounds,
                                   const std::vector<test_case>& tests) {

@@ -40,6 +40,10 @@ std::vector<std::string> bound_failures(const task_manifest& task, const std::ve
 // A bound's number as people read it: "1000000", "-2147483648", "0.000001".
 std::string bound_text(long long v, int decimals);
 
+// `cells` as a Markdown table, the first row its header; the report's
+// tables are written by it too.
+void table_md(std::ostream& md, const std::vector<std::vector<std::string>>& cells);
+
 // The table as cells, a row of headings first, as every report shows it.
 std::vector<std::vector<std::string>> bounds_cells(const std::vector<bound_row>& rows);
 
