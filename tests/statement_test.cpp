@@ -186,12 +186,13 @@ TEST(statement, every_task_renders) {
       {"3\n1 2 3\n", "6\n"},
       {"2\n-2147483648 2147483647 -2147483648 2147483647 -2147483648 21\n", "1 9\n-5\n"},
   };
+  // Every task, as the runner finds them: each folder with a manifest.
   std::vector<fs::path> statements;
   for (const fs::directory_entry& e : fs::directory_iterator(tasks_dir)) {
-    if (fs::is_regular_file(e.path() / "statement.tex")) statements.push_back(e.path() / "statement.tex");
+    if (fs::is_regular_file(e.path() / "task.txt")) statements.push_back(e.path() / "statement.tex");
   }
   std::sort(statements.begin(), statements.end());
-  ASSERT_EQ(statements.size(), 6u);
+  ASSERT_FALSE(statements.empty());
   const temp_dir scratch("statement-test");
   for (const fs::path& statement : statements) {
     SCOPED_TRACE(statement.string());
@@ -210,9 +211,10 @@ TEST(statement, every_task_renders) {
     const rendered b = render(statement, batch, dialogues, scratch.path / task / "b", bounds);
     EXPECT_EQ(a.tex, runner::with_bounds(slurp(statement), bounds, statement.string()));
     EXPECT_EQ(a.tex.find('@'), std::string::npos) << "a bound left unfilled";
-    if (task != "circle_seek") {  // n's upper bound, as the validator has it
-      const char* upper = task == "bitonic_count" ? "n \\le 10\\,000$" : "\\le 10^6$";
-      EXPECT_NE(a.tex.find(upper), std::string::npos) << a.tex;
+    // n's upper bound, as the validator has it, where the format has an n.
+    if (std::any_of(bounds.begin(), bounds.end(), [](const formats::quantity& q) { return std::string(q.name) == "n"; })) {
+      const std::string upper = runner::with_bounds("\\le @n.hi@$", bounds, statement.string());
+      EXPECT_NE(a.tex.find(upper), std::string::npos) << upper << " in " << a.tex;
     }
     EXPECT_TRUE(a.pdf == b.pdf) << "two PDFs of one statement differ";
     EXPECT_EQ(a.html, b.html);

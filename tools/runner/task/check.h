@@ -1,7 +1,7 @@
 // A task's check: how the runner knows that a run's answer is right. One
 // object per task, made once when the manifest is read, by the factory that
-// the task's folder registers under its name (tasks/<task>/check.cpp, listed
-// in tasks/CMakeLists.txt). It gives the reference answer of a test from the
+// the task's folder registers under its name (tasks/<task>/check.cpp, found
+// by the build with its folder). It gives the reference answer of a test from the
 // task's independent model, judges a batch run's output or names the judge
 // of an interactive run, and so decides every verdict that is not a limit.
 //
