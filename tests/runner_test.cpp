@@ -284,6 +284,23 @@ TEST_F(Runner, ARunOfSomeTasksLeavesTheOtherTasksReports) {
   EXPECT_NE(index.find("<tr data-task=\"root_report\" data-program=\"root_report\""), std::string::npos) << index;
 }
 
+// The set's order is the manifests' labels, not the folders' names; two
+// tasks may not share one.
+TEST_F(Runner, TheManifestsLabelsOrderTheSet) {
+  const std::string root = "time_limit 2\nmemory_limit 256\nformat children_list\n"
+                           "program root_report\ntest pathtree_maker -n 5 1\n";
+  manifest("mex_scan", "label B\n" + std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 10 -shape small 1\n");
+  manifest("root_report", "label A\n" + root);
+  run_result r = runner({});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  ASSERT_NE(r.out.find("\nmex_scan "), std::string::npos) << r.out;
+  EXPECT_LT(r.out.find("\nroot_report "), r.out.find("\nmex_scan ")) << r.out;
+  manifest("root_report", "label B\n" + root);
+  r = runner({});
+  EXPECT_EQ(r.exit_code, 2) << r.out;
+  EXPECT_NE(r.err.find(": label B is mex_scan's too"), std::string::npos) << r.err;
+}
+
 TEST_F(Runner, CommandLineAsANewUserMeetsIt) {
   manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 1 1\n");
   manifest("root_report", "time_limit 2\nmemory_limit 256\nformat children_list\n"
@@ -922,6 +939,8 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
       {"mex_scan", mex + "test sequence_gen -n 1 1\ntiming mex_scan 0.1 ab sequence_gen -n 1 1\nno_time_window x\n",
        ": timing lines and no_time_window: the window is recorded or it is not"},
       {"mex_scan", "colour red\n", ":1: unknown entry 'colour'"},
+      {"mex_scan", "label AB\n", ":1: label must be one letter, A to Z"},
+      {"mex_scan", "label c\n", ":1: label must be one letter, A to Z"},
       {"mex_scan", "check mex\n", ":1: unknown entry 'check'"},
       {"mex_scan", "format sequence\nexpect mex_scan TL\n", ":2: 'expect' must follow a test"},
       {"mex_scan", mex + "test sequence_gen -n 1 1\nexpect other TL\n",
@@ -938,7 +957,7 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
       {"mex_scan", mex + "judge circle_judge\ntest x\n", "a judge goes with an interactive task, and only there"},
       {"circle_seek", "time_limit 1\nmemory_limit 1\nformat circle\nprogram circle_seek\ntest x\n",
        "the circle task needs a judge line"},
-      {"no_such_task", mex + "test x\n", "no task 'no_such_task' is registered"},
+      {"no_such_task", mex + "test x\n", "no check of a task 'no_such_task' is built into this runner"},
       {"mex_scan", mex + "test no_such_gen 1\n", "cannot run"},
       {"mex_scan", mex + "test tree_gen -n 3 -shape path -colours 2 1\n", "mex_scan/01: not a valid test"},
       {"mex_scan", mex + "test sequence_gen -n 1 1\nsample\ntest sequence_gen  -n 1   1\n",

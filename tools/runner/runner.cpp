@@ -364,6 +364,16 @@ std::vector<task> load_tasks(const options& o) {
     t.c = make_check(t.manifest, o.bin);
     tasks.push_back(std::move(t));
   }
+  // The set's order is the manifests' labels; `paths` is in name order.
+  std::stable_sort(tasks.begin(), tasks.end(), [](const task& a, const task& b) {
+    return !a.manifest.label.empty() && (b.manifest.label.empty() || a.manifest.label < b.manifest.label);
+  });
+  for (std::size_t k = 1; k < tasks.size(); ++k) {
+    const task_manifest &a = tasks[k - 1].manifest, &b = tasks[k].manifest;
+    if (!a.label.empty() && a.label == b.label) {
+      throw std::runtime_error(b.path.string() + ": label " + b.label + " is " + a.name + "'s too");
+    }
+  }
   return tasks;
 }
 

@@ -75,7 +75,10 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       const double v = std::strtod(word.c_str(), &end);
       return *end == '\0' && std::isfinite(v) ? v : std::nan("");
     };
-    if (key == "time_limit") {
+    if (key == "label") {
+      m.label = single();
+      if (m.label.size() != 1 || m.label[0] < 'A' || m.label[0] > 'Z') r.error("label must be one letter, A to Z");
+    } else if (key == "time_limit") {
       m.time_limit = number(single());
       if (!(m.time_limit > 0)) r.error("time_limit must be a positive number of seconds");
     } else if (key == "ac_to_time_limit" || key == "time_limit_to_tle") {

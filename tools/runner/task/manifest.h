@@ -3,6 +3,9 @@
 // is written once. Plain text, one entry per line, `#` to the end of a line
 // is a comment, words are separated by blanks:
 //
+//   label C                 the task's letter in the problem set, A to Z: the set's
+//                           order (tasks without one come last, by name); an
+//                           export labels its problems A, B, ... in this order
 //   time_limit 2            CPU seconds a run may use (decimal, > 0)
 //   memory_limit 256        MiB of peak resident memory a run may use (integer, > 0)
 //   output_limit 8          MiB a run may write to standard output (integer, > 0;
@@ -95,6 +98,7 @@ struct timing_line {
 struct task_manifest {
   std::string name;  // the task folder's name
   std::filesystem::path path;
+  std::string label;      // one capital letter, or empty
   double time_limit = 0;  // seconds
   long memory_limit_mib = 0;
   long output_limit_mib = 8;
