@@ -42,10 +42,7 @@ std::string counts(const std::map<verdict, int>& m) {
 }
 
 verdict verdict_named(const std::string& name) {
-  for (verdict v : {verdict::OK, verdict::WA, verdict::PE, verdict::TL, verdict::ML, verdict::OLE, verdict::RE,
-                    verdict::FAIL, verdict::skip}) {
-    if (name == verdict_name(v)) return v;
-  }
+  if (const std::optional<verdict> v = parse_verdict(name)) return *v;
   throw std::invalid_argument("no verdict " + name);
 }
 

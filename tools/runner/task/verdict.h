@@ -30,13 +30,19 @@ inline const char* verdict_name(verdict v) {
   return "";
 }
 
-// The verdicts a manifest may expect (FAIL is not one of them).
-inline std::optional<verdict> parse_expected_verdict(const std::string& word) {
+// The verdict that verdict_name gives as `word`.
+inline std::optional<verdict> parse_verdict(const std::string& word) {
   for (verdict v : {verdict::OK, verdict::WA, verdict::PE, verdict::TL, verdict::ML, verdict::OLE,
-                    verdict::RE, verdict::skip}) {
+                    verdict::RE, verdict::FAIL, verdict::skip}) {
     if (word == verdict_name(v)) return v;
   }
   return std::nullopt;
+}
+
+// The verdicts a manifest may expect (FAIL is not one of them).
+inline std::optional<verdict> parse_expected_verdict(const std::string& word) {
+  const std::optional<verdict> v = parse_verdict(word);
+  return v == verdict::FAIL ? std::nullopt : v;
 }
 
 }  // namespace runner
