@@ -983,53 +983,111 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
   }
 }
 
-// The task's own validator program judges its invalid inputs: one it
-// accepts fails the task, named; the terminal and the report say how many
-// were tried.
+// The task's own validator program judges its invalid inputs, its format's
+// and its own: one it accepts fails the task, named by the file it lives in;
+// the terminal and the report say how many were tried.
 TEST_F(Runner, AnInvalidInputTheValidatorAcceptsFailsTheTask) {
   manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 5 -shape small 1\n");
-  fs::create_directories(tasks_ / "mex_scan" / "invalid");
-  std::ofstream(tasks_ / "mex_scan" / "invalid" / "value_over_bound.in") << "2\n1 2147483648\n";
+  const std::size_t format = runner::format_invalid_inputs("sequence").size();
+  const fs::path own = tasks_ / "mex_scan" / "invalid";
+  fs::create_directories(own);
+  std::ofstream(own / "value_past_int32.in") << "2\n1 2147483648\n";
   run_result r = runner({"mex_scan"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  // The file, and n_over_bound.in, which the format makes by rule.
-  EXPECT_NE(r.out.find("mex_scan: 2 invalid inputs, each rejected by its validator"), std::string::npos)
-      << r.out;
-  std::ofstream(tasks_ / "mex_scan" / "invalid" / "looks_wrong_but_is_valid.in") << "2\n1 2\n";
-  r = runner({"mex_scan"});
-  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-  EXPECT_NE(r.out.find("mex_scan: the invalid input looks_wrong_but_is_valid.in was accepted by "
-                       "mex_scan_validator, which exited 42: valid"),
+  EXPECT_NE(r.out.find("mex_scan: " + std::to_string(format + 1) + " invalid inputs, each rejected by its validator"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("mex_scan: 1 of 3 invalid inputs NOT rejected by its validator"), std::string::npos)
+  std::ofstream(own / "looks_wrong_but_is_valid.in") << "2\n1 2\n";
+  r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan: the invalid input " + (own / "looks_wrong_but_is_valid.in").string() +
+                       " was accepted by mex_scan_validator, which exited 42: valid"),
+            std::string::npos)
       << r.out;
-  EXPECT_NE(slurp_file(report_ / "mex_scan.md").find("1 of 3 invalid inputs NOT rejected"), std::string::npos);
+  const std::string count = "1 of " + std::to_string(format + 2) + " invalid inputs NOT rejected";
+  EXPECT_NE(r.out.find("mex_scan: " + count + " by its validator"), std::string::npos) << r.out;
+  EXPECT_NE(slurp_file(report_ / "mex_scan.md").find(count), std::string::npos);
 }
 
-// Every real task's invalid inputs, files and rules alike, through the
-// validator its package ships; and each task has some of each kind.
-TEST(RunnerInvalidInputs, EveryTasksValidatorRejectsEveryOne) {
+// A task without an invalid/ folder is checked on its format's invalid
+// inputs alone; an own input named like one of its format's, a file or one
+// made by rule, stops the run, naming both.
+TEST_F(Runner, ATaskWithoutInvalidInputsOfItsOwnGetsItsFormats) {
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 5 -shape small 1\n");
+  const std::size_t format = runner::format_invalid_inputs("sequence").size();
+  ASSERT_GE(format, 15u);
+  run_result r = runner({"mex_scan"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_scan: " + std::to_string(format) + " invalid inputs, each rejected by its validator\n"),
+            std::string::npos)
+      << r.out;
+
+  const fs::path own = tasks_ / "mex_scan" / "invalid";
+  fs::create_directories(own);
+  const struct {
+    const char* name;
+    std::string theirs;
+  } clashes[] = {
+      {"empty.in", (runner::format_invalid_dir("sequence") / "empty.in").string()},
+      {"n_over_bound.in", "n_over_bound.in (made by rule for the format sequence)"},
+  };
+  for (const auto& c : clashes) {
+    std::ofstream(own / c.name) << "0\n";
+    r = runner({"mex_scan"});
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find((own / c.name).string() + ": the format sequence has an invalid input of that name, " +
+                         c.theirs),
+              std::string::npos)
+        << r.err;
+    fs::remove(own / c.name);
+  }
+}
+
+// Every format has the layout junk and enough invalid inputs, each kept
+// where it says; every task in the tasks folder gets its format's and its
+// own, and the validator its package ships rejects each with one line.
+TEST(RunnerInvalidInputs, EveryFormatHasThemAndEveryTasksValidatorRejectsThem) {
+  const std::vector<std::string> formats = runner::format_names();
+  ASSERT_FALSE(formats.empty());
+  for (const std::string& format : formats) {
+    const std::vector<runner::invalid_input> inputs = runner::format_invalid_inputs(format);
+    EXPECT_GE(inputs.size(), 15u) << format;
+    for (const char* layout : {"empty.in", "crlf.in", "leading_zero.in", "no_final_line_break.in"}) {
+      EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(),
+                              [&](const runner::invalid_input& in) { return in.name == layout; }))
+          << format << " has no " << layout;
+    }
+    for (const runner::invalid_input& in : inputs) {
+      const fs::path file = runner::format_invalid_dir(format) / in.name;
+      if (fs::exists(file)) {
+        EXPECT_EQ(in.where, file.string());
+        EXPECT_EQ(in.text, slurp_file(file)) << file;
+      } else {
+        EXPECT_EQ(in.where, in.name + " (made by rule for the format " + format + ")");
+      }
+    }
+  }
+
   std::vector<fs::path> manifests;
   for (const auto& e : fs::directory_iterator(TASKS_DIR)) {
     if (fs::exists(e.path() / "task.txt")) manifests.push_back(e.path() / "task.txt");
   }
-  ASSERT_EQ(manifests.size(), 6u);
+  ASSERT_FALSE(manifests.empty());
   for (const fs::path& path : manifests) {
     const runner::task_manifest task = runner::read_manifest(path);
     const std::vector<runner::invalid_input> inputs = runner::invalid_inputs(task);
-    EXPECT_GE(inputs.size(), 15u) << task.name;
-    for (const char* layout : {"empty.in", "crlf.in", "leading_zero.in", "no_final_line_break.in"}) {
-      EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(),
-                              [&](const runner::invalid_input& in) { return in.name == layout; }))
-          << task.name << " has no " << layout;
+    std::size_t own = 0;
+    const fs::path own_dir = path.parent_path() / "invalid";
+    if (fs::is_directory(own_dir)) {
+      for (const auto& e : fs::directory_iterator(own_dir)) own += e.path().extension() == ".in" ? 1 : 0;
     }
+    EXPECT_EQ(inputs.size(), runner::format_invalid_inputs(task.format).size() + own) << task.name;
     for (const runner::invalid_input& in : inputs) {
       run_options o;
       o.input = in.text;
       const run_result r = run_program(program_path(task.name + "_validator"), {}, o);
-      EXPECT_EQ(r.exit_code, 43) << task.name << "/invalid/" << in.name << ": " << r.err;
-      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << in.name << ": " << r.err;
+      EXPECT_EQ(r.exit_code, 43) << task.name << ": " << in.where << ": " << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << in.where << ": " << r.err;
     }
   }
 }

@@ -39,7 +39,8 @@
 //     data/sample/NN.in.download, NN.ans.download  beside each .interaction
 //     data/{sample,secret}/test_group.yaml  output_validator_args: the judge's
 //                                  arguments, for a judge that takes any
-//     data/invalid_input/NAME.in   the task's invalid inputs (invalid_inputs.h)
+//     data/invalid_input/NAME.in   the task's invalid inputs, its format's and
+//                                  its own (invalid_inputs.h)
 //     output_validator/<checker or judge>.cpp   one program, no folder per name
 //     submissions/<folder>/...     folder by the manifest's verdicts on every
 //                                  test (submission_folder), brute_force and

@@ -2,7 +2,6 @@
 #include "verify/invalid_inputs.h"
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 
 #include "children_list.h"
@@ -28,27 +27,44 @@ std::string numbers(long long count, long long first, const char* separator) {
 // would write it: every count agrees with what follows.
 std::vector<invalid_input> by_rule(const std::string& format) {
   std::vector<invalid_input> inputs;
+  auto add = [&](const std::string& name, std::string text) {
+    inputs.push_back({name, name + " (made by rule for the format " + format + ")", std::move(text)});
+  };
   if (format == "sequence") {
     const long long n = sequence::max_n + 1LL;
-    inputs.push_back({"n_over_bound.in", std::to_string(n) + "\n" + numbers(n, 0, " ") + "\n"});
+    add("n_over_bound.in", std::to_string(n) + "\n" + numbers(n, 0, " ") + "\n");
   } else if (format == "children_list") {
     const long long n = children_list::max_n + 1LL;
     std::string text = std::to_string(n) + "\n";
     for (long long v = 1; v < n; ++v) text += "1 " + std::to_string(v + 1) + "\n";
-    inputs.push_back({"n_over_bound.in", text + "0\n"});
+    add("n_over_bound.in", text + "0\n");
   } else if (format == "coloured_tree") {
     const long long n = coloured_tree::max_n + 1LL;
     std::string text = std::to_string(n) + "\n" + numbers(n, 0, " ") + "\n";
     for (long long v = 1; v < n; ++v) text += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
-    inputs.push_back({"n_over_bound.in", text});
+    add("n_over_bound.in", text);
   } else if (format == "queue_script") {
     const long long n = queue_script::max_initial + 1LL, m = queue_script::max_commands + 1LL;
-    inputs.push_back({"n_over_bound.in", std::to_string(n) + " 1\n" + numbers(n, 0, " ") + "\npop\n"});
+    add("n_over_bound.in", std::to_string(n) + " 1\n" + numbers(n, 0, " ") + "\npop\n");
     std::string text = "0 " + std::to_string(m) + "\n";
     for (long long k = 0; k < m; ++k) text += "push " + std::to_string(k % 1000) + "\n";
-    inputs.push_back({"m_over_bound.in", text});
+    add("m_over_bound.in", text);
   }
   return inputs;
+}
+
+// Every NAME.in in `dir`, appended to `inputs`.
+void read_folder(const std::filesystem::path& dir, std::vector<invalid_input>& inputs) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() == ".in") {
+      inputs.push_back({entry.path().filename().string(), entry.path().string(), proc::slurp(entry.path())});
+    }
+  }
+}
+
+void sort_by_name(std::vector<invalid_input>& inputs) {
+  std::sort(inputs.begin(), inputs.end(),
+            [](const invalid_input& a, const invalid_input& b) { return a.name < b.name; });
 }
 
 std::string ending(const proc::limited_run& r) {
@@ -59,23 +75,45 @@ std::string ending(const proc::limited_run& r) {
 
 }  // namespace
 
-std::vector<invalid_input> invalid_inputs(const task_manifest& task) {
-  std::vector<invalid_input> inputs = by_rule(task.format);
-  const std::filesystem::path dir = task.path.parent_path() / "invalid";
-  if (std::filesystem::is_directory(dir)) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      if (entry.path().extension() == ".in") {
-        inputs.push_back({entry.path().filename().string(), proc::slurp(entry.path())});
-      }
-    }
+std::filesystem::path format_invalid_dir(const std::string& format) {
+  return std::filesystem::path(FORMAT_INVALID_DIR) / format;
+}
+
+std::vector<invalid_input> format_invalid_inputs(const std::string& format) {
+  const std::filesystem::path dir = format_invalid_dir(format);
+  if (!std::filesystem::is_directory(dir)) {
+    throw std::runtime_error(dir.string() +
+                             ": no such folder; it holds the invalid inputs of every test of the format " + format);
   }
-  std::sort(inputs.begin(), inputs.end(),
-            [](const invalid_input& a, const invalid_input& b) { return a.name < b.name; });
+  std::vector<invalid_input> inputs = by_rule(format);
+  read_folder(dir, inputs);
+  sort_by_name(inputs);
   for (std::size_t k = 1; k < inputs.size(); ++k) {
     if (inputs[k].name == inputs[k - 1].name) {
-      throw std::runtime_error((dir / inputs[k].name).string() + ": the format makes an invalid input of that name");
+      throw std::runtime_error((dir / inputs[k].name).string() +
+                               ": the format makes an invalid input of that name by rule");
     }
   }
+  return inputs;
+}
+
+std::vector<invalid_input> invalid_inputs(const task_manifest& task) {
+  std::vector<invalid_input> inputs = format_invalid_inputs(task.format);
+  const std::filesystem::path dir = task.path.parent_path() / "invalid";
+  if (!std::filesystem::is_directory(dir)) return inputs;
+  std::vector<invalid_input> own;
+  read_folder(dir, own);
+  sort_by_name(own);  // the first clash named is the same on every machine
+  for (const invalid_input& in : own) {
+    const auto same = std::find_if(inputs.begin(), inputs.end(),
+                                   [&](const invalid_input& f) { return f.name == in.name; });
+    if (same != inputs.end()) {
+      throw std::runtime_error(in.where + ": the format " + task.format +
+                               " has an invalid input of that name, " + same->where);
+    }
+  }
+  inputs.insert(inputs.end(), own.begin(), own.end());
+  sort_by_name(inputs);
   return inputs;
 }
 
@@ -92,7 +130,7 @@ invalid_check check_invalid_inputs(const task_manifest& task, const std::filesys
     std::filesystem::remove(file);
     if (!r.wall_killed && r.end.signal == 0 && r.end.exit_code == 43) continue;
     std::string err = r.end.err.substr(0, r.end.err.find('\n'));
-    c.failures.push_back(task.name + ": the invalid input " + in.name +
+    c.failures.push_back(task.name + ": the invalid input " + in.where +
                          (r.end.exit_code == 42 && r.end.signal == 0 && !r.wall_killed
                               ? " was accepted by "
                               : " was not rejected (exit status 43) by ") +

@@ -50,8 +50,8 @@ TEST(FixtureTask, IsVerifiedAsARealTask) {
   EXPECT_EQ(wrong[3], "3/3") << r.out;
   EXPECT_NE(r.out.find("1 WA as expected, first killed by fixture_sum/03"), std::string::npos) << r.out;
 
-  // Three files in invalid/, and the input the format makes by rule.
-  EXPECT_NE(r.out.find("fixture_sum: 4 invalid inputs, each rejected by its validator\n"), std::string::npos)
+  // Its format's invalid inputs, files and the one made by rule; it has none of its own.
+  EXPECT_NE(r.out.find("fixture_sum: 18 invalid inputs, each rejected by its validator\n"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("fixture_sum: bounds value reached at both ends; n not, as the manifest explains\n"),
             std::string::npos)
