@@ -627,8 +627,8 @@ TEST_F(Runner, SubmissionsMustHoldTheirFolderUnderTheJudgesLimits) {
   const std::vector<Case> cases = {
       {std::string(kMexHeader) + "program mex_scan\nwrong TL standin_spin\n", 0,
        "mex_scan: time limit 0.5 s, no window recorded: a tiny set; time-outs must run past 1.5 s"},
-      {std::string(kMexHeader) + "program mex_scan\nwrong TL standin_slow 0.8 mex_scan\n", 1,
-       "standin_slow 0.8 mex_scan: in submissions/time_limit_exceeded/, but on the tests where it "
+      {std::string(kMexHeader) + "program mex_scan\nwrong TL standin_slow 0.6 mex_scan\n", 1,
+       "standin_slow 0.6 mex_scan: in submissions/time_limit_exceeded/, but on the tests where it "
        "timed out it ends within the margin of 1.5 s"},
       // The spinner still ran at 6 s: 6 / 1.5 / 1.25 = 3.2 s is the most that fits.
       {std::string(kRoomyMexHeader) + "program mex_scan\nwrong TL standin_spin\n" + figures, 1,
@@ -1377,8 +1377,10 @@ TEST_F(Runner, NamingWhatATaskLacksIsAUsageErrorThatNamesWhatItHas) {
 // A time-out that ends within the judges' margin fails the whole run; a
 // quick run makes no margin runs, so it neither fails nor claims to know.
 TEST_F(Runner, QuickLeavesOutTheMarginRunsAndSaysSo) {
-  // 0.8 s of CPU: past the limit of 0.5 s, well within the margin of 1.5 s.
-  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\nwrong TL standin_slow 0.8 mex_scan\n"
+  // 0.6 s of CPU: past the limit of 0.5 s, well within the margin of 1.5 s,
+  // and within the margin run's 4 s of real time on a machine 6 times over-
+  // loaded.
+  manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\nwrong TL standin_slow 0.6 mex_scan\n"
                                                  "test sequence_gen -n 5 -shape random -max 9 1\n");
   // standin_slow starts mex_scan, which its sandbox would not hold.
   const run_result whole = runner({kNoSandbox});
@@ -1389,7 +1391,7 @@ TEST_F(Runner, QuickLeavesOutTheMarginRunsAndSaysSo) {
   EXPECT_NE(quick.out.find("mex_scan: a partial run (every program; every test; --quick: no runs to the "
                            "judges' margin, no re-runs alone near the limit)"),
             std::string::npos) << quick.out;
-  // The label is the command: "standin_slow 0.8 mex_scan", three words.
+  // The label is the command: "standin_slow 0.6 mex_scan", three words.
   EXPECT_EQ(table_row(quick.out, "mex_scan", "standin_slow").at(5), "1/1") << quick.out;
 }
 
