@@ -49,6 +49,11 @@
 //               (every test when none is).
 //   limit       the limit against the manifest's figures, arithmetic alone
 //               (time_limit_holds_the_recorded_figures_with_room).
+// And the export as a contest: the booklet contest.pdf of each layout, read
+// back with pdftotext -raw, against contest.yaml, problems.yaml and every
+// package's limits and statement PDF (expect_booklet), the same in both
+// layouts; and a partial export written again, its packages and booklet
+// the same bytes each time.
 // Programs get a stack as large as the memory limit, as judges give it.
 // Each package costs its builds (a few seconds per program) and its runs
 // (the accepted submissions on every test, the others up to a failure).
@@ -963,6 +968,118 @@ std::map<std::string, std::pair<std::string, fs::perms>> files_of(const fs::path
   return files;
 }
 
+// A problem of problems.yaml.
+struct contest_problem {
+  std::string id, label, name;
+};
+
+// problems.yaml: a list of maps, each opened by its "- id:" line.
+std::vector<contest_problem> contest_problems(const fs::path& file) {
+  std::vector<contest_problem> problems;
+  const std::regex entry("(- |  )([a-z-]+): (.*)");
+  std::istringstream in(slurp(file));
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, entry) || (m[1] == "  " && problems.empty())) {
+      ADD_FAILURE() << file << ": not a line of a list of maps: " << line;
+      continue;
+    }
+    if (m[1] == "- ") problems.emplace_back();
+    if (m[2] == "id") problems.back().id = m[3];
+    if (m[2] == "label") problems.back().label = m[3];
+    if (m[2] == "name") problems.back().name = unquoted(m[3]);
+  }
+  return problems;
+}
+
+// The lines of a page of the booklet or of a statement that are not blank,
+// its number, the last, apart: the page's number must be `number`.
+std::vector<std::string> page_lines(const std::string& page, std::size_t number, const std::string& where) {
+  std::vector<std::string> lines;
+  for (const std::string& line : lines_of(page)) {
+    if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+  }
+  if (lines.empty() || lines.back() != std::to_string(number)) {
+    ADD_FAILURE() << where << ": page " << number << " does not end with its number";
+    return lines;
+  }
+  lines.pop_back();
+  return lines;
+}
+
+// The booklet of the export in `dir`, one layout's folder, against what
+// the export's other files say: on the cover contest.yaml's name and a row
+// per problem of problems.yaml, in order, with the limits its package
+// states, and nothing else; then each statement from a page of its own
+// that opens with "Problem L" and its name, in label order, with every
+// line its own PDF has, samples and all, in order; every page numbered.
+void expect_booklet(const fs::path& dir, layout_kind layout) {
+  const fs::path booklet = dir / "contest.pdf";
+  SCOPED_TRACE(booklet.string());
+  ASSERT_TRUE(fs::is_regular_file(booklet));
+  const std::string bytes = slurp(booklet);
+  for (const char* key : {"/CreationDate", "/ModDate", "/ID [", "PTEX."}) {
+    EXPECT_EQ(bytes.find(key), std::string::npos) << "the booklet holds " << key;
+  }
+  const std::vector<contest_problem> problems = contest_problems(dir / "problems.yaml");
+  ASSERT_FALSE(problems.empty());
+  const std::vector<std::string> pages = pdf_pages(booklet);
+  ASSERT_GT(pages.size(), problems.size()) << "a cover and a page at least per statement";
+
+  std::vector<std::string> cover = {
+      value_of(yaml_entries(slurp(dir / "contest.yaml"), "contest.yaml"), "name"),
+      "Problem Name Time limit Memory limit"};
+  for (std::size_t k = 0; k < problems.size(); ++k) {
+    const contest_problem& p = problems[k];
+    EXPECT_EQ(p.label, std::string(1, static_cast<char>('A' + k))) << "labels run from A";
+    const package pk = read_package(dir / p.id, layout);
+    std::string time = layout == layout_kind::legacy ? slurp(dir / p.id / ".timelimit")
+                                                    : value_of(pk.yaml, "limits:time_limit");
+    time.erase(time.find_last_not_of('\n') + 1);
+    cover.push_back(p.label + " " + p.name + " " + time + " s " + value_of(pk.yaml, "limits:memory") + " MiB");
+  }
+  EXPECT_EQ(page_lines(pages[0], 1, "the cover"), cover);
+
+  // Where each statement starts: the first page after the last one's start
+  // that opens with its heading.
+  auto opens = [&](std::size_t page, const contest_problem& p) {
+    const std::vector<std::string> lines = lines_of(pages[page]);
+    return lines.size() >= 2 && lines[0] == "Problem " + p.label && lines[1] == p.name;
+  };
+  std::vector<std::size_t> starts;
+  for (std::size_t k = 0, page = 1; k < problems.size(); ++k, ++page) {
+    while (page < pages.size() && !opens(page, problems[k])) ++page;
+    ASSERT_LT(page, pages.size()) << "no page opens with problem " << problems[k].label << "'s heading";
+    starts.push_back(page);
+  }
+  EXPECT_EQ(starts[0], 1u) << "the first statement starts after the cover";
+  starts.push_back(pages.size());
+  for (std::size_t k = 0; k < problems.size(); ++k) {
+    const contest_problem& p = problems[k];
+    std::vector<std::string> shown;
+    for (std::size_t page = starts[k]; page < starts[k + 1]; ++page) {
+      const std::vector<std::string> lines = page_lines(pages[page], page + 1, "the booklet");
+      shown.insert(shown.end(), lines.begin(), lines.end());
+    }
+    const fs::path own = statement_pdf(read_package(dir / p.id, layout));
+    std::vector<std::string> expected = {"Problem " + p.label};
+    const std::vector<std::string> own_pages = pdf_pages(own);
+    for (std::size_t page = 0; page < own_pages.size(); ++page) {
+      const std::vector<std::string> lines = page_lines(own_pages[page], page + 1, own.string());
+      expected.insert(expected.end(), lines.begin(), lines.end());
+    }
+    EXPECT_GT(expected.size(), 3u) << own << " shows next to nothing";
+    EXPECT_EQ(shown, expected) << "problem " << p.label << " against " << own;
+  }
+}
+
+TEST(package_export, booklet_shows_every_statement) {
+  expect_booklet(packages / "legacy", layout_kind::legacy);
+  expect_booklet(packages / "2025-09", layout_kind::current);
+  EXPECT_TRUE(slurp(packages / "legacy" / "contest.pdf") == slurp(packages / "2025-09" / "contest.pdf"))
+      << "the two layouts' booklets differ";
+}
+
 TEST(package_export, writes_the_same_bytes_every_time) {
   temp_dir again("package-again");
   const run_result r = run_program(program_path("runner"),
@@ -972,8 +1089,8 @@ TEST(package_export, writes_the_same_bytes_every_time) {
   EXPECT_EQ(sorted_entries(again.path).size(), 2u) << "a folder per layout";
   for (const char* layout : {"legacy", "2025-09"}) {
     const fs::path first_dir = packages / layout, second_dir = again.path / layout;
-    // Two folders, their zips, contest.yaml and problems.yaml.
-    EXPECT_EQ(sorted_entries(second_dir).size(), 6u) << layout;
+    // Two folders, their zips, contest.yaml, problems.yaml and contest.pdf.
+    EXPECT_EQ(sorted_entries(second_dir).size(), 7u) << layout;
     EXPECT_EQ(slurp(second_dir / "contest.yaml"), slurp(first_dir / "contest.yaml")) << layout;
     const std::string problems = slurp(second_dir / "problems.yaml");
     EXPECT_NE(problems.find("- id: mexscan\n  label: A\n"), std::string::npos) << problems;
@@ -990,6 +1107,17 @@ TEST(package_export, writes_the_same_bytes_every_time) {
       }
     }
   }
+  // A partial export's booklet holds its tasks alone, labelled from A, and
+  // another export of them writes it again byte for byte.
+  expect_booklet(again.path / "legacy", layout_kind::legacy);
+  expect_booklet(again.path / "2025-09", layout_kind::current);
+  temp_dir once_more("package-once-more");
+  const run_result legacy = run_program(program_path("runner"),
+                                        {"--tasks", TASKS_DIR, "--package", once_more.path.string(), "--format",
+                                         "legacy", "mex_scan", "root_report"});
+  ASSERT_EQ(legacy.exit_code, 0) << legacy.err;
+  EXPECT_TRUE(slurp(once_more.path / "contest.pdf") == slurp(again.path / "legacy" / "contest.pdf"))
+      << "two exports' booklets differ";
   // The uuid stays with the task from one export to the next, and tells
   // tasks apart.
   const std::string uuid = "uuid: ";

@@ -11,6 +11,8 @@
 //                      second run into another folder gives the same bytes
 //   failures           pdflatex's failure names the statement and quotes
 //                      its log; nothing is written when anything fails
+//   booklet            a cover text that TeX reads as markup is refused
+//                      (the booklet's pages: tests/package_test.cpp)
 //   read_interaction   the judges' > and < lines, and what is not such a line
 //   circle_seek        the sample dialogue is true: its queries, sent to
 //                      circle_judge on the manifest's sample circle, get its
@@ -289,6 +291,33 @@ TEST(statement, failures_name_the_statement_and_write_nothing) {
   EXPECT_FALSE(fs::exists(scratch.path / "out"));
   EXPECT_THROW(runner::write_statement(scratch.path / "none.tex", {}, {}, scratch.path / "out"),
                std::runtime_error);
+}
+
+// The cover's texts go into the booklet's TeX as they stand, so one that
+// TeX would read as markup stops it before pdflatex runs.
+TEST(booklet, refuses_markup_on_its_cover) {
+  const temp_dir scratch("booklet-test");
+  const runner::rendered_statement s{"\\problemname{T}\n\ntext\n", {{"1\n", "2\n"}}, {}};
+  const struct {
+    const char* contest;
+    runner::booklet_problem problem;
+    const char* message;
+  } cases[] = {
+      {"Cup & Final", {"A", "T", "2 s", "256 MiB", s}, "contest name \"Cup & Final\""},
+      {"Cup", {"A", "T_1", "2 s", "256 MiB", s}, "problem name \"T_1\""},
+      {"Cup", {"{A}", "T", "2 s", "256 MiB", s}, "label \"{A}\""},
+      {"Cup", {"A", "T", "", "256 MiB", s}, "time limit \"\""},
+      {"Cup", {"A", "T", "2 s", "100%", s}, "memory limit \"100%\""},
+  };
+  for (const auto& c : cases) {
+    try {
+      runner::write_booklet(c.contest, {c.problem}, scratch.path / "contest.pdf");
+      ADD_FAILURE() << c.message << " was set";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("the booklet's ") + c.message + " is empty or holds TeX markup");
+    }
+    EXPECT_FALSE(fs::exists(scratch.path / "contest.pdf"));
+  }
 }
 
 TEST(read_interaction, the_judges_lines) {

@@ -14,6 +14,17 @@ std::string pdf_text(const std::filesystem::path& pdf) {
   return text;
 }
 
+std::vector<std::string> pdf_pages(const std::filesystem::path& pdf) {
+  const run_result r = run_program("/usr/bin/env", {"pdftotext", "-raw", "-enc", "UTF-8", pdf.string(), "-"});
+  EXPECT_EQ(r.exit_code, 0) << "pdftotext -raw " << pdf << ": " << r.err;
+  // Every page ends with a form feed.
+  std::vector<std::string> pages;
+  std::istringstream in(r.out);
+  for (std::string page; std::getline(in, page, '\f');) pages.push_back(page);
+  if (!pages.empty() && pages.back().find_first_not_of('\n') == std::string::npos) pages.pop_back();
+  return pages;
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

@@ -1,6 +1,6 @@
 // Reading a rendered statement back for the tests: the text of a PDF's
-// pages as pdftotext gives it, and whether given lines stand in it, in
-// order, under a heading.
+// pages as pdftotext gives it, all together or page by page, and whether
+// given lines stand in it, in order, under a heading.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,11 @@
 // The text of the pages, one line of text a line; a new page is a line
 // break. Records a test failure when pdftotext fails.
 std::string pdf_text(const std::filesystem::path& pdf);
+
+// The text of each page in the order the page draws it (pdftotext -raw):
+// a table's rows one a line, and the footer, a page's number, last. Records
+// a test failure when pdftotext fails.
+std::vector<std::string> pdf_pages(const std::filesystem::path& pdf);
 
 std::vector<std::string> lines_of(const std::string& text);
 

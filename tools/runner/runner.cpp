@@ -105,7 +105,8 @@ usage: runner [TASK...] [options]
                          DIR/<name>.zip (problem package layout: statement,
                          limits, tests, validators, submissions by verdict),
                          and DIR/contest.yaml and problems.yaml, a contest of
-                         the tasks; runs nothing. Without --format, in both
+                         the tasks, with contest.pdf, its booklet of their
+                         statements; runs nothing. Without --format, in both
                          versions of the layout: DIR/legacy and DIR/2025-09
   --format F             the packages' layout only: legacy or 2025-09
   --license L            the packages' licence: unknown (the default), public
@@ -611,26 +612,27 @@ int package_all(const options& o, const std::vector<task>& tasks) {
   auto format_dir = [&](package_format f) {
     return o.one_format ? *o.package_dir : *o.package_dir / format_name(f);
   };
+  // The layouts render one statement alike; the booklet takes the last.
+  std::vector<contest_task> contest;
   for (const task& t : tasks) {
     const task_manifest& m = t.manifest;
     const std::vector<test_case> tests =
         make_tests(m, *t.c, work.path / m.name, o.s,
                    [&](const std::string& state) { progress(m.name + ": " + state); });
     progress.clear();
+    contest.push_back({&m, {}});
     for (package_format f : o.formats) {
       const fs::path dir = format_dir(f);
-      write_package(m, *t.c, tests, o.bin, dir, o.package, f);
+      contest.back().statement = write_package(m, *t.c, tests, o.bin, dir, o.package, f);
       std::cout << "wrote " << (dir / package_name(m.name)).string() << " and its zip (" << tests.size()
                 << " tests, " << m.programs.size() << " submissions)\n";
     }
     fs::remove_all(work.path / m.name);
   }
-  std::vector<const task_manifest*> manifests;
-  for (const task& t : tasks) manifests.push_back(&t.manifest);
   for (package_format f : o.formats) {
     const fs::path dir = format_dir(f);
-    write_contest(manifests, dir);
-    std::cout << "wrote " << (dir / "contest.yaml").string() << " and problems.yaml\n";
+    write_contest(contest, dir);
+    std::cout << "wrote " << (dir / "contest.yaml").string() << ", problems.yaml and contest.pdf\n";
   }
   return 0;
 }

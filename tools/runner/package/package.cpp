@@ -182,8 +182,9 @@ std::string problem_name(const task_manifest& task) {
   return statement_name(task.path.parent_path() / "statement.tex");
 }
 
-void write_package(const task_manifest& task, const check& c, const std::vector<test_case>& tests,
-                   const fs::path& bin, const fs::path& dir, const package_options& o, package_format f) {
+rendered_statement write_package(const task_manifest& task, const check& c, const std::vector<test_case>& tests,
+                                 const fs::path& bin, const fs::path& dir, const package_options& o,
+                                 package_format f) {
   const layout l = layout_of(f);
   const fs::path root = dir / package_name(task.name);
   // Judges hold submissions to the limit; a package states it only once the
@@ -261,8 +262,8 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
       }
     }
   }
-  write_statement(statement, samples, dialogues, root / l.statement_dir,
-                  c.bounds(format_quantities(task.format)));
+  const rendered_statement pages = write_statement(statement, samples, dialogues, root / l.statement_dir,
+                                                   c.bounds(format_quantities(task.format)));
   if (f == package_format::current) {
     // Its statement folder takes TeX, Markdown and PDF only.
     fs::remove(root / l.statement_dir / "problem.html");
@@ -288,25 +289,32 @@ void write_package(const task_manifest& task, const check& c, const std::vector<
     if (!rules.empty()) write_text(root / "submissions" / "submissions.yaml", rules);
   }
   write_zip(root, dir / (package_name(task.name) + ".zip"));
+  return pages;
 }
 
-void write_contest(const std::vector<const task_manifest*>& tasks, const fs::path& dir) {
+void write_contest(const std::vector<contest_task>& tasks, const fs::path& dir) {
   // Six colours that tell balloons apart, by name and by RGB.
   static const std::pair<const char*, const char*> colours[] = {
       {"red", "#e6194b"}, {"green", "#3cb44b"}, {"yellow", "#ffe119"},
       {"blue", "#4363d8"}, {"orange", "#f58231"}, {"purple", "#911eb4"}};
   constexpr std::size_t n_colours = sizeof colours / sizeof colours[0];
   if (tasks.size() > 26) throw std::runtime_error("more tasks than letters for their labels");
+  const std::string contest = "Contest problem set";
   std::ostringstream problems;
+  std::vector<booklet_problem> booklet;
   for (std::size_t k = 0; k < tasks.size(); ++k) {
+    const task_manifest& task = *tasks[k].task;
     const std::string label(1, static_cast<char>('A' + k));
-    problems << "- id: " << package_name(tasks[k]->name) << "\n"
+    const std::string name = problem_name(task);
+    problems << "- id: " << package_name(task.name) << "\n"
              << "  label: " << label << "\n"
              << "  letter: " << label << "\n"
-             << "  short-name: " << package_name(tasks[k]->name) << "\n"
-             << "  name: " << quoted(problem_name(*tasks[k])) << "\n"
+             << "  short-name: " << package_name(task.name) << "\n"
+             << "  name: " << quoted(name) << "\n"
              << "  color: " << colours[k % n_colours].first << "\n"
              << "  rgb: \"" << colours[k % n_colours].second << "\"\n";
+    booklet.push_back({label, name, number_text(task.time_limit) + " s",
+                       std::to_string(task.memory_limit_mib) + " MiB", tasks[k].statement});
   }
   write_text(dir / "problems.yaml", problems.str());
   // A start that a setter replaces with the contest's own: the file must
@@ -314,11 +322,12 @@ void write_contest(const std::vector<const task_manifest*>& tasks, const fs::pat
   write_text(dir / "contest.yaml",
              "id: problemset\n"
              "short-name: problemset\n"
-             "name: Contest problem set\n"
+             "name: " + contest + "\n"
              "start-time: 2030-01-01T10:00:00+00:00\n"
              "duration: 5:00:00\n"
              "scoreboard-freeze-length: 1:00:00\n"
              "penalty-time: 20\n");
+  write_booklet(contest, booklet, dir / "contest.pdf");
 }
 
 }  // namespace runner

@@ -51,6 +51,10 @@
 //   DIR/contest.yaml, DIR/problems.yaml
 //                                  a contest of the tasks written, labelled A, B, ...
 //                                  in task order, for a judge's contest import
+//   DIR/contest.pdf                its booklet: a cover with the contest's name
+//                                  and each problem's label, name and limits,
+//                                  then the statements as the packages render
+//                                  them, in label order (statement.h)
 //
 // Every program is one self-contained source file (joined_source.h), which
 // every judge builds with its own one-file command: g++ with no -std or with
@@ -69,6 +73,7 @@
 #include <string>
 #include <vector>
 
+#include "package/statement.h"
 #include "task/check.h"
 #include "task/manifest.h"
 #include "verify/judges.h"
@@ -101,16 +106,24 @@ const std::vector<std::string>& licenses();
 std::string problem_name(const task_manifest& task);
 
 // Writes the package of `task` in layout `f` to dir/package_name(task.name)
-// and its zip beside it, replacing a package written there before. `tests` are the
-// task's tests in manifest order, as make_tests left them. Throws
+// and its zip beside it, replacing a package written there before, and
+// returns its statement as its PDF shows it. `tests` are the task's tests
+// in manifest order, as make_tests left them. Throws
 // std::runtime_error when a file cannot be written, when that folder exists
 // and is not a package, when an answer is not under half the output limit,
 // or when the manifest records no window that holds its limit.
-void write_package(const task_manifest& task, const check& c, const std::vector<test_case>& tests,
-                   const std::filesystem::path& bin, const std::filesystem::path& dir,
-                   const package_options& o, package_format f);
+rendered_statement write_package(const task_manifest& task, const check& c, const std::vector<test_case>& tests,
+                                 const std::filesystem::path& bin, const std::filesystem::path& dir,
+                                 const package_options& o, package_format f);
 
-// Writes dir/contest.yaml and dir/problems.yaml for the tasks, in order.
-void write_contest(const std::vector<const task_manifest*>& tasks, const std::filesystem::path& dir);
+// A task of the contest, and its statement as write_package returned it.
+struct contest_task {
+  const task_manifest* task;
+  rendered_statement statement;
+};
+
+// Writes dir/contest.yaml, dir/problems.yaml and dir/contest.pdf for the
+// tasks, in order. Throws std::runtime_error as write_booklet does.
+void write_contest(const std::vector<contest_task>& tasks, const std::filesystem::path& dir);
 
 }  // namespace runner

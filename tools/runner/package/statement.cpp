@@ -86,35 +86,38 @@ std::string read_text(const fs::path& path, const std::string& what) {
   return proc::slurp(path);
 }
 
-std::string render_pdf(const fs::path& statement_tex, const std::string& tex,
-                       const std::vector<sample>& samples, const std::vector<dialogue>& dialogues) {
-  const proc::temp_dir scratch("statement");
-  const fs::path& dir = scratch.path;
-  proc::write_file(dir / "problem.cls", read_text(STATEMENT_CLASS, "document class"));
-  proc::write_file(dir / "statement.tex", tex);
-  std::ostringstream main;
-  main << "\\documentclass{problem}\n\\begin{document}\n\\input{statement}\n";
-  for (std::size_t k = 0; k < samples.size(); ++k) {
-    const std::string n = std::to_string(k + 1);
-    proc::write_file(dir / ("sample-" + n + ".in"), samples[k].input);
-    proc::write_file(dir / ("sample-" + n + ".ans"), samples[k].answer);
-    const std::size_t width = std::max(longest_line(samples[k].input), longest_line(samples[k].answer));
-    main << "\\batchsample{" << n << "}{" << width << "}{sample-" << n << ".in}{sample-" << n
-         << ".ans}\n";
+// The TeX that sets one statement and its samples, after \begin{document};
+// the files it reads are written to `dir`, their names led by `prefix`.
+std::string statement_body(const fs::path& dir, const std::string& prefix, const rendered_statement& s) {
+  proc::write_file(dir / (prefix + "statement.tex"), s.tex);
+  std::ostringstream body;
+  body << "\\input{" << prefix << "statement}\n";
+  for (std::size_t k = 0; k < s.samples.size(); ++k) {
+    const std::string file = prefix + "sample-" + std::to_string(k + 1);
+    proc::write_file(dir / (file + ".in"), s.samples[k].input);
+    proc::write_file(dir / (file + ".ans"), s.samples[k].answer);
+    const std::size_t width = std::max(longest_line(s.samples[k].input), longest_line(s.samples[k].answer));
+    body << "\\batchsample{" << k + 1 << "}{" << width << "}{" << file << ".in}{" << file << ".ans}\n";
   }
-  for (std::size_t k = 0; k < dialogues.size(); ++k) {
+  for (std::size_t k = 0; k < s.dialogues.size(); ++k) {
     const std::string n = std::to_string(k + 1);
-    main << "\\begin{interaction}{" << n << "}\n";
-    const std::vector<message> parts = messages(dialogues[k]);
+    body << "\\begin{interaction}{" << n << "}\n";
+    const std::vector<message> parts = messages(s.dialogues[k]);
     for (std::size_t m = 0; m < parts.size(); ++m) {
-      const std::string file = "dialogue-" + n + "-" + std::to_string(m + 1) + ".txt";
+      const std::string file = prefix + "dialogue-" + n + "-" + std::to_string(m + 1) + ".txt";
       proc::write_file(dir / file, parts[m].text);
-      main << (parts[m].from_program ? "\\fromprogram{" : "\\fromjudge{") << file << "}\n";
+      body << (parts[m].from_program ? "\\fromprogram{" : "\\fromjudge{") << file << "}\n";
     }
-    main << "\\end{interaction}\n";
+    body << "\\end{interaction}\n";
   }
-  main << "\\end{document}\n";
-  proc::write_file(dir / "main.tex", main.str());
+  return body.str();
+}
+
+// The PDF of a document of our class with `body`, its files already in
+// `dir`; `what` names the document in a failure.
+std::string render_pdf(const fs::path& dir, const std::string& body, const std::string& what) {
+  proc::write_file(dir / "problem.cls", read_text(STATEMENT_CLASS, "document class"));
+  proc::write_file(dir / "main.tex", "\\documentclass{problem}\n\\begin{document}\n" + body + "\\end{document}\n");
 
   // env sets the working folder, where TeX looks for the class and the
   // files; pdflatex is looked up on PATH.
@@ -129,10 +132,17 @@ std::string render_pdf(const fs::path& statement_tex, const std::string& tex,
                                             : "exited " + std::to_string(run.end.exit_code);
     std::string log = fs::is_regular_file(dir / "main.log") ? proc::slurp(dir / "main.log")
                                                              : proc::slurp(dir / "pdflatex.out") + run.end.err;
-    throw std::runtime_error("pdflatex " + why + " on " + statement_tex.string() + "; the end of its log:\n" +
-                             log_tail(log, 20));
+    throw std::runtime_error("pdflatex " + why + " on " + what + "; the end of its log:\n" + log_tail(log, 20));
   }
   return proc::slurp(pdf);
+}
+
+// A cover's text goes into the TeX as it stands, so it must hold no markup.
+const std::string& plain_tex(const std::string& text, const std::string& what) {
+  if (text.empty() || text.find_first_of("\\$&#^_{}~%\n") != std::string::npos) {
+    throw std::runtime_error("the booklet's " + what + " \"" + text + "\" is empty or holds TeX markup");
+  }
+  return text;
 }
 
 const char* const stylesheet = R"(
@@ -247,16 +257,37 @@ std::string statement_name(const fs::path& statement_tex) {
   return tex_to_html(tex, statement_tex.string()).title;
 }
 
-void write_statement(const fs::path& statement_tex, const std::vector<sample>& samples,
-                     const std::vector<dialogue>& dialogues, const fs::path& out_dir,
-                     const std::vector<formats::quantity>& bounds) {
-  const std::string tex = with_bounds(read_text(statement_tex, "statement"), bounds, statement_tex.string());
-  const html_statement html = tex_to_html(tex, statement_tex.string());
-  const std::string pdf = render_pdf(statement_tex, tex, samples, dialogues);
+rendered_statement write_statement(const fs::path& statement_tex, const std::vector<sample>& samples,
+                                   const std::vector<dialogue>& dialogues, const fs::path& out_dir,
+                                   const std::vector<formats::quantity>& bounds) {
+  const rendered_statement s{with_bounds(read_text(statement_tex, "statement"), bounds, statement_tex.string()),
+                             samples, dialogues};
+  const html_statement html = tex_to_html(s.tex, statement_tex.string());
+  const proc::temp_dir scratch("statement");
+  const std::string pdf = render_pdf(scratch.path, statement_body(scratch.path, "", s), statement_tex.string());
   fs::create_directories(out_dir);
-  proc::write_file(out_dir / "problem.en.tex", tex);
+  proc::write_file(out_dir / "problem.en.tex", s.tex);
   proc::write_file(out_dir / "problem.pdf", pdf);
   proc::write_file(out_dir / "problem.html", render_html(html, samples, dialogues));
+  return s;
+}
+
+void write_booklet(const std::string& contest, const std::vector<booklet_problem>& problems, const fs::path& pdf) {
+  const proc::temp_dir scratch("booklet");
+  std::ostringstream body;
+  body << "\\begin{cover}{" << plain_tex(contest, "contest name") << "}\n";
+  for (const booklet_problem& p : problems) {
+    body << "\\coverrow{" << plain_tex(p.label, "label") << "}{" << plain_tex(p.name, "problem name") << "}{"
+         << plain_tex(p.time_limit, "time limit") << "}{" << plain_tex(p.memory_limit, "memory limit") << "}\n";
+  }
+  body << "\\end{cover}\n";
+  // Each problem's files are led by its label, which tells them apart.
+  for (const booklet_problem& p : problems) {
+    body << "\\problemlabel{" << p.label << "}\n" << statement_body(scratch.path, p.label + "-", p.statement);
+  }
+  const std::string text = render_pdf(scratch.path, body.str(), "the booklet " + pdf.string());
+  fs::create_directories(pdf.parent_path());
+  proc::write_file(pdf, text);
 }
 
 }  // namespace runner

@@ -13,10 +13,16 @@
 //   problem.html     a standalone page (tex_html.h turns the TeX into HTML),
 //                    with our own stylesheet and the samples likewise, in <pre>
 //
+// The contest's booklet, contest.pdf, is rendered from what the statements'
+// PDFs are (write_booklet): a cover with the contest's name and a table of
+// the problems, then each statement with its samples, as its own PDF has
+// them, on pages of its own headed "Problem L", every page numbered.
+//
 // The bytes depend only on the statement and the samples: the PDF has no
 // dates, no trailer ID and no file names in it. pdflatex runs as a child
 // process under limits (60 s of CPU, 300 s of real time) in a scratch folder.
-// Cost: one pdflatex run, about a second; the rest linear in the text.
+// Cost: one pdflatex run, about a second (the booklet's, a few); the rest
+// linear in the text.
 // Tested by tests/statement_test.cpp, and through the packages by
 // tests/package_test.cpp.
 #pragma once
@@ -62,15 +68,35 @@ std::string with_bounds(const std::string& tex, const std::vector<formats::quant
 // in the subset that tex_html.h knows.
 std::string statement_name(const std::filesystem::path& statement_tex);
 
+// A statement as its pages set it: the TeX with its bounds filled in, then
+// the samples, numbered from 1 in order, then the dialogues, also from 1.
+struct rendered_statement {
+  std::string tex;
+  std::vector<sample> samples;
+  std::vector<dialogue> dialogues;
+};
+
 // Writes problem.en.tex, problem.pdf and problem.html into out_dir (made if
-// missing), the samples numbered from 1 in the order given, then the
-// dialogues, also from 1. Throws std::runtime_error naming the statement
-// for a statement outside the subset that tex_html.h knows (before any
-// pdflatex run), and naming it with the end of pdflatex's log when pdflatex
-// fails, cannot be started or runs past its limits. The bounds the
-// statement names come from `bounds` (with_bounds).
-void write_statement(const std::filesystem::path& statement_tex, const std::vector<sample>& samples,
-                     const std::vector<dialogue>& dialogues, const std::filesystem::path& out_dir,
-                     const std::vector<formats::quantity>& bounds = {});
+// missing), and returns what they show. Throws std::runtime_error naming
+// the statement for a statement outside the subset that tex_html.h knows
+// (before any pdflatex run), and naming it with the end of pdflatex's log
+// when pdflatex fails, cannot be started or runs past its limits. The
+// bounds the statement names come from `bounds` (with_bounds).
+rendered_statement write_statement(const std::filesystem::path& statement_tex, const std::vector<sample>& samples,
+                                   const std::vector<dialogue>& dialogues, const std::filesystem::path& out_dir,
+                                   const std::vector<formats::quantity>& bounds = {});
+
+// One problem of the booklet, its cover row as the cover shows it.
+struct booklet_problem {
+  std::string label, name, time_limit, memory_limit;  // "A", "Mex Scan", "2 s", "256 MiB"
+  rendered_statement statement;
+};
+
+// Writes the booklet of `problems`, in order, to the file `pdf`, the cover
+// headed with `contest`. Throws std::runtime_error for a name, label or
+// limit that holds a character TeX reads as markup (the statements' names
+// hold none, tex_html.h), or when pdflatex fails as write_statement says.
+void write_booklet(const std::string& contest, const std::vector<booklet_problem>& problems,
+                   const std::filesystem::path& pdf);
 
 }  // namespace runner
