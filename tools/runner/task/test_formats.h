@@ -14,6 +14,8 @@
 namespace runner {
 
 bool known_format(const std::string& format);
+// Every format's name, in name order.
+std::vector<std::string> format_names();
 // The quantities that `format` bounds (quantity.h), in measure order.
 std::vector<formats::quantity> format_quantities(const std::string& format);
 // The kinds of input that `format` names (quantity.h), in classify order.
