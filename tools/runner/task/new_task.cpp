@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -89,20 +90,17 @@ std::string tex_escaped(const std::string& word) {
   return out;
 }
 
-// The number of tokens of `text`: the check's and the judge's model, and
-// the figure the template's sample dialogue finds.
-long long token_count(const std::string& text) {
-  long long tokens = 0;
-  bool in_token = false;
-  for (char ch : text) {
-    const bool blank = ch == ' ' || ch == '\n';
-    if (!blank && !in_token) ++tokens;
-    in_token = !blank;
-  }
-  return tokens;
+// The number of tokens of the sample, for its dialogue: what the written
+// check and judge count (token_count_source) on a valid test, whose only
+// blanks are spaces and line breaks.
+long long words_of(const std::string& text) {
+  std::istringstream in(text);
+  long long words = 0;
+  for (std::string word; in >> word;) ++words;
+  return words;
 }
 
-// The same function as the written check and judge hold it.
+// The check's and the judge's model.
 constexpr const char* token_count_source = R"src(// The number of tokens of `text`: runs of bytes other than spaces and line
 // breaks, as long as they go.
 long long token_count(const std::string& text) {
@@ -138,13 +136,12 @@ std::string dialogue_of(long long figure) {
   return text + ">! " + std::to_string(yes) + "\n";
 }
 
-constexpr const char* batch_check = R"src(// @task@'s check, written by `runner --new` as a working example: the
-// answer is the number of tokens of the test, O(size of the test). The
-// task's own model goes here.
-#include <string>
+// The check; a dialogue's adds the judge, in the parts filled in below.
+constexpr const char* check_source = R"src(// @task@'s check, written by `runner --new` as a working example: @check_what@
+@check_includes@#include <string>
 
 #include "task/check.h"
-
+@check_verify@
 namespace tasks::@task@ {
 
 namespace {
@@ -152,39 +149,38 @@ namespace {
 @token_count@
 class token_check final : public runner::check {
  public:
-  std::string answer(const std::string& text) const override { return std::to_string(token_count(text)) + "\n"; }
-};
+@check_judge@  std::string answer(const std::string& text) const override { return std::to_string(token_count(text)) + "\n"; }
+@check_dialogue@};
 
 }  // namespace
 
-std::unique_ptr<runner::check> make_check(const runner::task_manifest&, const std::filesystem::path&) {
-  return std::make_unique<token_check>();
-}
-
+@make_check@
 }  // namespace tasks::@task@
 )src";
 
-constexpr const char* dialogue_check = R"src(// @task@'s check, written by `runner --new` as a working example: the
-// manifest's judge (@task@_judge) talks to the program and decides; the
-// answer exported is the hidden figure, the number of tokens of the test,
-// O(size of the test).
-#include <stdexcept>
-#include <string>
+const std::map<std::string, std::string> batch_check_parts = {
+    {"check_what", "the\n// answer is the number of tokens of the test, O(size of the test). The\n"
+                   "// task's own model goes here."},
+    {"check_includes", ""},
+    {"check_verify", ""},
+    {"check_judge", ""},
+    {"check_dialogue", ""},
+    {"make_check", R"src(std::unique_ptr<runner::check> make_check(const runner::task_manifest&, const std::filesystem::path&) {
+  return std::make_unique<token_check>();
+}
+)src"},
+};
 
-#include "task/check.h"
-#include "verify/verify.h"
+const std::map<std::string, std::string> dialogue_check_parts = {
+    {"check_what", "the\n// manifest's judge (@task@_judge) talks to the program and decides; the\n"
+                   "// answer exported is the hidden figure, the number of tokens of the test,\n"
+                   "// O(size of the test)."},
+    {"check_includes", "#include <stdexcept>\n"},
+    {"check_verify", "#include \"verify/verify.h\"\n"},
+    {"check_judge", R"src(  explicit token_check(proc::command judge) : judge_(std::move(judge)) {}
 
-namespace tasks::@task@ {
-
-namespace {
-
-@token_count@
-class dialogue_check final : public runner::check {
- public:
-  explicit dialogue_check(proc::command judge) : judge_(std::move(judge)) {}
-
-  std::string answer(const std::string& text) const override { return std::to_string(token_count(text)) + "\n"; }
-
+)src"},
+    {"check_dialogue", R"src(
   bool interactive() const override { return true; }
 
   proc::command interactor(const runner::test_case& t) const override {
@@ -195,18 +191,14 @@ class dialogue_check final : public runner::check {
 
  private:
   proc::command judge_;
-};
-
-}  // namespace
-
-std::unique_ptr<runner::check> make_check(const runner::task_manifest& task,
+)src"},
+    {"make_check", R"src(std::unique_ptr<runner::check> make_check(const runner::task_manifest& task,
                                           const std::filesystem::path& bin) {
   if (task.judge.empty()) throw std::runtime_error(task.path.string() + ": @task@ needs a judge line");
-  return std::make_unique<dialogue_check>(runner::resolve(task.judge, bin));
+  return std::make_unique<token_check>(runner::resolve(task.judge, bin));
 }
-
-}  // namespace tasks::@task@
-)src";
+)src"},
+};
 
 constexpr const char* validator_source = R"src(// @task@_validator: the input validator of @task@'s tests, for judge
 // packages. A test is valid when it is a canonical @format@ text
@@ -631,7 +623,7 @@ std::vector<fs::path> write_new_task(const new_task& t) {
       {"format_tex", tex_escaped(t.format)},
       {"title", title_of(t.name)},
       {"limit", std::to_string(query_limit)},
-      {"sample_figure", std::to_string(token_count(sample))},
+      {"sample_figure", std::to_string(words_of(sample))},
       {"token_count", token_count_source},
   };
   const std::string window =
@@ -641,7 +633,8 @@ std::vector<fs::path> write_new_task(const new_task& t) {
       t.name + "` records the window here\n";
   std::vector<std::pair<fs::path, std::string>> files = {
       {folder / "task.txt", manifest_head(t, e, wrong) + template_reasons(t, measured) + window},
-      {folder / "check.cpp", filled(t.interactive ? dialogue_check : batch_check, values)},
+      {folder / "check.cpp",
+       filled(filled(check_source, t.interactive ? dialogue_check_parts : batch_check_parts), values)},
       {folder / "validator.cpp", filled(validator_source, values)},
       // The bounds' placeholders go in after the filling, which would take them for its own.
       {folder / "statement.tex",
@@ -650,7 +643,7 @@ std::vector<fs::path> write_new_task(const new_task& t) {
   if (t.interactive) {
     files.push_back({folder / "CMakeLists.txt", filled(judge_cmake, values)});
     files.push_back({folder / (t.name + "_judge.cpp"), filled(judge_source, values)});
-    files.push_back({folder / "sample1.interaction", dialogue_of(token_count(sample))});
+    files.push_back({folder / "sample1.interaction", dialogue_of(words_of(sample))});
     std::map<std::string, std::string> program = values;
     program["program"] = wrong;
     program["what"] = filled(dialogue_wrong_what, values);

@@ -25,9 +25,9 @@ long long token_count(const std::string& text) {
   return tokens;
 }
 
-class dialogue_check final : public runner::check {
+class token_check final : public runner::check {
  public:
-  explicit dialogue_check(proc::command judge) : judge_(std::move(judge)) {}
+  explicit token_check(proc::command judge) : judge_(std::move(judge)) {}
 
   std::string answer(const std::string& text) const override { return std::to_string(token_count(text)) + "\n"; }
 
@@ -48,7 +48,7 @@ class dialogue_check final : public runner::check {
 std::unique_ptr<runner::check> make_check(const runner::task_manifest& task,
                                           const std::filesystem::path& bin) {
   if (task.judge.empty()) throw std::runtime_error(task.path.string() + ": fixture_dialogue needs a judge line");
-  return std::make_unique<dialogue_check>(runner::resolve(task.judge, bin));
+  return std::make_unique<token_check>(runner::resolve(task.judge, bin));
 }
 
 }  // namespace tasks::fixture_dialogue
