@@ -12,10 +12,12 @@
 // stopped it (watch_signals). Tests and answers come from
 // the cache when their makers have not changed (cache.h). --stress runs random small
 // tests instead (stress.h); --package writes judge packages (package.h) and
-// runs nothing. Folders that --export, --package and --report write are
-// checked before anything runs.
+// runs nothing; --new writes a new task from the template (new_task.h) and
+// runs nothing either. Folders that --export, --package and --report write
+// are checked before anything runs.
 //
-// Tested by tests/runner_test.cpp and tests/package_test.cpp.
+// Tested by tests/runner_test.cpp, tests/package_test.cpp and
+// tests/new_task_test.cpp.
 #include <fnmatch.h>
 #include <malloc.h>
 #include <pthread.h>

@@ -536,10 +536,15 @@ made_test generate(const new_task& t, const std::string& line, std::size_t index
   const proc::limited_run g = proc::run_limited(cmd, "/dev/null", out, 60, 120);
   if (g.wall_killed || g.end.signal != 0 || g.end.exit_code != 0) {
     throw std::runtime_error("the template's test `" + line + "` cannot be made: " + cmd.path +
-                             " failed (is it built?) " + g.end.err.substr(0, g.end.err.find('\n')));
+                             " failed (is it built?): " + g.end.err.substr(0, g.end.err.find('\n')));
   }
   made_test m{proc::slurp(out), {}};
-  const measured got = measure_test(t.format, m.text);
+  measured got;
+  try {
+    got = measure_test(t.format, m.text);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("the template's test `" + line + "` is not a valid " + t.format + " test: " + e.what());
+  }
   m.measured.name = t.name + "/" + (index < 9 ? "0" : "") + std::to_string(index + 1);
   m.measured.reached = got.reached;
   m.measured.in_class = got.in_class;
