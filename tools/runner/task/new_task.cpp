@@ -137,7 +137,8 @@ std::string dialogue_of(long long figure) {
 }
 
 // The check; a dialogue's adds the judge, in the parts filled in below.
-constexpr const char* check_source = R"src(// @task@'s check, written by `runner --new` as a working example: @check_what@
+constexpr const char* check_source = R"src(// @task@'s check, written by `runner --new` as a working example:
+// @check_what@
 @check_includes@#include <string>
 
 #include "task/check.h"
@@ -159,8 +160,8 @@ class token_check final : public runner::check {
 )src";
 
 const std::map<std::string, std::string> batch_check_parts = {
-    {"check_what", "the\n// answer is the number of tokens of the test, O(size of the test). The\n"
-                   "// task's own model goes here."},
+    {"check_what", "the answer is the number of tokens of the test, O(size of the test).\n"
+                   "// The task's own model goes here."},
     {"check_includes", ""},
     {"check_verify", ""},
     {"check_judge", ""},
@@ -172,9 +173,9 @@ const std::map<std::string, std::string> batch_check_parts = {
 };
 
 const std::map<std::string, std::string> dialogue_check_parts = {
-    {"check_what", "the\n// manifest's judge (@task@_judge) talks to the program and decides; the\n"
-                   "// answer exported is the hidden figure, the number of tokens of the test,\n"
-                   "// O(size of the test)."},
+    {"check_what", "the judge of the manifest's `judge` line talks to the program and\n"
+                   "// decides; the answer exported is the hidden figure, the number of\n"
+                   "// tokens of the test, O(size of the test)."},
     {"check_includes", "#include <stdexcept>\n"},
     {"check_verify", "#include \"verify/verify.h\"\n"},
     {"check_judge", R"src(  explicit token_check(proc::command judge) : judge_(std::move(judge)) {}
@@ -200,7 +201,7 @@ const std::map<std::string, std::string> dialogue_check_parts = {
 )src"},
 };
 
-constexpr const char* validator_source = R"src(// @task@_validator: the input validator of @task@'s tests, for judge
+constexpr const char* validator_source = R"src(// @task@_validator: the input validator of the tests, for judge
 // packages. A test is valid when it is a canonical @format@ text
 // (tools/formats/@format@.h, exactly as its generator writes it). Exit 42
 // valid, 43 not, one line on standard error (tools/formats/validator.h).
@@ -290,7 +291,7 @@ int main() {
 }
 )src";
 
-constexpr const char* batch_wrong = R"src(// @task@_lines: @task@'s wrong solution, which counts the line breaks
+constexpr const char* batch_wrong = R"src(// @task@_lines: the wrong solution, which counts the line breaks
 // instead of the tokens: right only where every line holds one token, so
 // each test with a line of two tokens or more gets WA.
 //
@@ -349,11 +350,11 @@ constexpr const char* dialogue_program_what = R"src(finds the hidden figure (the
 // from 1 to the first NO, then halving the gap between the last YES and that
 // NO. Written by `runner --new` as a working example.)src";
 
-constexpr const char* dialogue_wrong_what = R"src(@task@'s wrong solution: the search of @task@,
-// but it answers the least k found too large, one past the figure, so every
-// test gets WA.)src";
+constexpr const char* dialogue_wrong_what = R"src(the wrong solution of @task@:
+// its search, but it answers one past the figure (the least k the judge
+// said NO to), so every test gets WA.)src";
 
-constexpr const char* judge_source = R"src(// @task@_judge: the judge of @task@'s dialogue, with a contest
+constexpr const char* judge_source = R"src(// @task@_judge: the judge of the dialogue, with a contest
 // interactor's command line and exit codes, written by `runner --new` as a
 // working example.
 //
@@ -431,7 +432,9 @@ bool read_line(std::string& line) {
       if (line.empty()) return false;
       finish(protocol_violation, "the input ends inside a line");
     }
-    if (line.size() == max_line) finish(protocol_violation, "a line longer than " + std::to_string(max_line) + " bytes");
+    if (line.size() == max_line) {
+      finish(protocol_violation, "a line longer than " + std::to_string(max_line) + " bytes");
+    }
     line.push_back(static_cast<char>(c));
   }
   return true;
@@ -500,11 +503,12 @@ target_link_libraries(@task@_judge PRIVATE protocol)
 // The manifest: its lines up to the reasons, which need the tests measured.
 std::string manifest_head(const new_task& t, const format_example& e, const std::string& wrong) {
   std::string text = filled(
-      "# A working example written by `runner --new`, in the @format@ format: the\n"
-      "# answer is the number of tokens of the input, a figure every input has" +
-          std::string(t.interactive ? ",\n# which the judge hides behind a dialogue" : "") +
-          ".\n# Replace it with the task: its limits, programs, wrong solutions, tests\n"
-          "# and the reasons below.\n"
+      "# A working example written by `runner --new`, in the @format@ format:\n"
+      "# the answer is the number of tokens of the input, a figure every input\n"
+      "# has" +
+          std::string(t.interactive ? "; the judge hides it behind a dialogue" : "") +
+          ". Replace it with the task:\n"
+          "# its limits, programs, wrong solutions, tests and the reasons below.\n"
           "time_limit 1\nmemory_limit 256\nformat @format@\n",
       {{"format", t.format}});
   if (t.interactive) text += "judge " + t.name + "_judge\n";
@@ -514,7 +518,8 @@ std::string manifest_head(const new_task& t, const format_example& e, const std:
   text += "wrong WA " + wrong + "\n\n";
   for (std::size_t i = 0; i < e.tests.size(); ++i) {
     text += "test " + e.tests[i] + "\n";
-    if (i == 0) text += t.interactive ? "# The statement shows its dialogue (sample1.interaction).\nsample\n" : "sample\n";
+    if (i == 0 && t.interactive) text += "# The statement shows its dialogue (sample1.interaction).\n";
+    if (i == 0) text += "sample\n";
   }
   return text + "stress " + e.stress + "\n";
 }
@@ -602,7 +607,9 @@ fs::path programs_folder(const fs::path& tasks) {
 std::vector<fs::path> write_new_task(const new_task& t) {
   if (!task_name_ok(t.name)) throw std::invalid_argument("not a task name: " + t.name);
   const auto example = examples().find(t.format);
-  if (example == examples().end()) throw std::runtime_error("the format " + t.format + " has no template in new_task.cpp");
+  if (example == examples().end()) {
+    throw std::runtime_error("the format " + t.format + " has no template in new_task.cpp");
+  }
   if (!fs::is_directory(t.tasks)) throw std::runtime_error("no tasks folder at " + t.tasks.string());
   const fs::path folder = t.tasks / t.name, program_dir = programs_folder(t.tasks) / t.name;
   for (const fs::path& p : {folder, program_dir}) {
@@ -643,7 +650,8 @@ std::vector<fs::path> write_new_task(const new_task& t) {
       {folder / "validator.cpp", filled(validator_source, values)},
       // The bounds' placeholders go in after the filling, which would take them for its own.
       {folder / "statement.tex",
-       filled(filled(t.interactive ? dialogue_statement : batch_statement, values), {{"bounds", bounds_items(t.format)}})},
+       filled(filled(t.interactive ? dialogue_statement : batch_statement, values),
+              {{"bounds", bounds_items(t.format)}})},
   };
   if (t.interactive) {
     files.push_back({folder / "CMakeLists.txt", filled(judge_cmake, values)});

@@ -1,7 +1,7 @@
-// fixture_dialogue's check, written by `runner --new` as a working example: the
-// manifest's judge (fixture_dialogue_judge) talks to the program and decides; the
-// answer exported is the hidden figure, the number of tokens of the test,
-// O(size of the test).
+// fixture_dialogue's check, written by `runner --new` as a working example:
+// the judge of the manifest's `judge` line talks to the program and
+// decides; the answer exported is the hidden figure, the number of
+// tokens of the test, O(size of the test).
 #include <stdexcept>
 #include <string>
 

@@ -1,4 +1,4 @@
-// fixture_dialogue_judge: the judge of fixture_dialogue's dialogue, with a contest
+// fixture_dialogue_judge: the judge of the dialogue, with a contest
 // interactor's command line and exit codes, written by `runner --new` as a
 // working example.
 //
@@ -88,7 +88,9 @@ bool read_line(std::string& line) {
       if (line.empty()) return false;
       finish(protocol_violation, "the input ends inside a line");
     }
-    if (line.size() == max_line) finish(protocol_violation, "a line longer than " + std::to_string(max_line) + " bytes");
+    if (line.size() == max_line) {
+      finish(protocol_violation, "a line longer than " + std::to_string(max_line) + " bytes");
+    }
     line.push_back(static_cast<char>(c));
   }
   return true;

@@ -1,4 +1,4 @@
-// fixture_dialogue_validator: the input validator of fixture_dialogue's tests, for judge
+// fixture_dialogue_validator: the input validator of the tests, for judge
 // packages. A test is valid when it is a canonical children_list text
 // (tools/formats/children_list.h, exactly as its generator writes it). Exit 42
 // valid, 43 not, one line on standard error (tools/formats/validator.h).

@@ -1,6 +1,6 @@
-// fixture_tokens's check, written by `runner --new` as a working example: the
-// answer is the number of tokens of the test, O(size of the test). The
-// task's own model goes here.
+// fixture_tokens's check, written by `runner --new` as a working example:
+// the answer is the number of tokens of the test, O(size of the test).
+// The task's own model goes here.
 #include <string>
 
 #include "task/check.h"

@@ -1,4 +1,4 @@
-// fixture_tokens_validator: the input validator of fixture_tokens's tests, for judge
+// fixture_tokens_validator: the input validator of the tests, for judge
 // packages. A test is valid when it is a canonical sequence text
 // (tools/formats/sequence.h, exactly as its generator writes it). Exit 42
 // valid, 43 not, one line on standard error (tools/formats/validator.h).

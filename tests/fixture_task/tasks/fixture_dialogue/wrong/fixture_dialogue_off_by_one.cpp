@@ -1,6 +1,6 @@
-// fixture_dialogue_off_by_one: fixture_dialogue's wrong solution: the search of fixture_dialogue,
-// but it answers the least k found too large, one past the figure, so every
-// test gets WA.
+// fixture_dialogue_off_by_one: the wrong solution of fixture_dialogue:
+// its search, but it answers one past the figure (the least k the judge
+// said NO to), so every test gets WA.
 //
 // At most 2 * (floor(log2 f) + 1) queries for a figure f >= 1; O(1) memory.
 // Verified by `runner fixture_dialogue`.

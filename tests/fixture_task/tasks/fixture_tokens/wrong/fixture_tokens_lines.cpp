@@ -1,4 +1,4 @@
-// fixture_tokens_lines: fixture_tokens's wrong solution, which counts the line breaks
+// fixture_tokens_lines: the wrong solution, which counts the line breaks
 // instead of the tokens: right only where every line holds one token, so
 // each test with a line of two tokens or more gets WA.
 //
