@@ -174,13 +174,13 @@ class HtmlReport : public ::testing::Test {
 TEST_F(HtmlReport, ChromiumShowsTheGridItsMarksAndTheLinks) {
   const fs::path dir = scratch_.path, tasks = dir / "tasks", report = dir / "report";
   fs::create_directories(tasks);
-  fs::copy(fs::path(FIXTURE_TASKS_DIR) / "fixture_sum", tasks / "fixture_sum", fs::copy_options::recursive);
-  // The wrong solution listed as accepted: its WA on test 03 is then unexpected.
-  std::string manifest = slurp_file(tasks / "fixture_sum" / "task.txt");
-  const std::string wrong = "wrong WA fixture_sum_int32\n";
+  fs::copy(fs::path(FIXTURE_TASKS_DIR) / "fixture_tokens", tasks / "fixture_tokens", fs::copy_options::recursive);
+  // The wrong solution listed as accepted: its WAs are then unexpected.
+  std::string manifest = slurp_file(tasks / "fixture_tokens" / "task.txt");
+  const std::string wrong = "wrong WA fixture_tokens_lines\n";
   ASSERT_NE(manifest.find(wrong), std::string::npos);
-  manifest.replace(manifest.find(wrong), wrong.size(), "program fixture_sum_int32\n");
-  std::ofstream(tasks / "fixture_sum" / "task.txt") << manifest;
+  manifest.replace(manifest.find(wrong), wrong.size(), "program fixture_tokens_lines\n");
+  std::ofstream(tasks / "fixture_tokens" / "task.txt") << manifest;
   // In a sandbox where the kernel gives one, and the page says which.
   const bool sandboxed = sandbox_refusal().empty();
   std::vector<std::string> args = {"--tasks", tasks.string(), "--report", report.string(), "--no-cache", "--jobs", "2"};
@@ -188,14 +188,15 @@ TEST_F(HtmlReport, ChromiumShowsTheGridItsMarksAndTheLinks) {
   const run_result run = run_program(program_path("runner"), args);
   ASSERT_EQ(run.exit_code, 1) << run.out << run.err;
 
-  const run_result page = open_page(dir, {"--dump-dom"}, report / "fixture_sum.html");
+  const run_result page = open_page(dir, {"--dump-dom"}, report / "fixture_tokens.html");
   ASSERT_EQ(page.exit_code, 0) << page.err;
   const std::string& dom = page.out;
   const std::vector<cell> cells = grid_cells(dom);
-  ASSERT_EQ(cells.size(), 6u) << dom;
+  ASSERT_EQ(cells.size(), 8u) << dom;
   for (const cell& c : cells) {
     SCOPED_TRACE(c.test + " " + c.program);
-    const bool wrong_answer = c.program == "fixture_sum_int32" && c.test == "03";
+    // The lines counted fall short of the tokens on every test but 02, of one value.
+    const bool wrong_answer = c.program == "fixture_tokens_lines" && c.test != "02";
     EXPECT_EQ(c.verdict, wrong_answer ? "WA" : "OK");
     EXPECT_NE(c.classes.find("v-" + c.verdict), std::string::npos);
     EXPECT_NE(c.text.find("<b>" + c.verdict + "</b>"), std::string::npos) << c.text;
@@ -207,32 +208,32 @@ TEST_F(HtmlReport, ChromiumShowsTheGridItsMarksAndTheLinks) {
   }
   EXPECT_NE(dom.find("<h2 id=\"unexpected\">"), std::string::npos);
   EXPECT_NE(dom.find("<a id=\"overview-link\" href=\"index.html\">"), std::string::npos);
-  EXPECT_NE(dom.find("<figure data-program=\"fixture_sum\"><svg"), std::string::npos);
+  EXPECT_NE(dom.find("<figure data-program=\"fixture_tokens\"><svg"), std::string::npos);
   EXPECT_NE(dom.find("<span id=\"jobs\">2</span>"), std::string::npos);
   EXPECT_NE(dom.find("--no-cache --jobs 2"), std::string::npos);
   EXPECT_NE(dom.find(sandboxed ? "<p id=\"sandbox\">Every run was made in a sandbox.</p>"
-                               : "<p id=\"sandbox\">6 of 6 runs of fixture_sum ran without a sandbox (--no-sandbox).</p>"),
+                               : "<p id=\"sandbox\">8 of 8 runs of fixture_tokens ran without a sandbox (--no-sandbox).</p>"),
             std::string::npos);
 
   const run_result index = open_page(dir, {"--dump-dom"}, report / "index.html");
   ASSERT_EQ(index.exit_code, 0) << index.err;
-  const std::size_t anchor = index.out.find("\">fixture_sum</a>");
+  const std::size_t anchor = index.out.find("\">fixture_tokens</a>");
   ASSERT_NE(anchor, std::string::npos) << index.out;
   const std::size_t link = index.out.rfind("<a href=\"", anchor);
   ASSERT_NE(link, std::string::npos) << index.out;
   const std::string href = index.out.substr(link + 9, anchor - link - 9);
-  EXPECT_EQ(href, "fixture_sum.html");
+  EXPECT_EQ(href, "fixture_tokens.html");
   EXPECT_TRUE(fs::exists(report / href));
-  EXPECT_NE(index.out.find("<tr data-task=\"fixture_sum\" data-program=\"fixture_sum_int32\" class=\"unexpected\" "
-                           "data-unexpected=\"1\">"),
+  EXPECT_NE(index.out.find("<tr data-task=\"fixture_tokens\" data-program=\"fixture_tokens_lines\" class=\"unexpected\" "
+                           "data-unexpected=\"3\">"),
             std::string::npos)
       << index.out;
-  EXPECT_NE(index.out.find("<tr data-task=\"fixture_sum\" data-program=\"fixture_sum\">"), std::string::npos);
+  EXPECT_NE(index.out.find("<tr data-task=\"fixture_tokens\" data-program=\"fixture_tokens\">"), std::string::npos);
 
   const fs::path shot = dir / "shot.png";
   const run_result shown =
       open_page(dir, {"--screenshot=" + shot.string(), "--window-size=1200,1400", "--hide-scrollbars"},
-                report / "fixture_sum.html");
+                report / "fixture_tokens.html");
   ASSERT_EQ(shown.exit_code, 0) << shown.err;
   const image img = decode_png(slurp_file(shot));
   EXPECT_EQ(img.width, 1200u);

@@ -310,7 +310,8 @@ TEST_F(Runner, CommandLineAsANewUserMeetsIt) {
     EXPECT_EQ(r.exit_code, 0) << help << r.err;
     EXPECT_EQ(r.err, "") << help;
     for (const char* option : {"--tasks DIR", "--report DIR", "--export DIR", "--package DIR",
-                               "--format F", "--stress TASK", "--seed N", "-h, --help"}) {
+                               "--format F", "--stress TASK", "--seed N", "--new TASK", "--input-format F",
+                               "--interactive", "-h, --help"}) {
       EXPECT_NE(r.out.find(option), std::string::npos) << help << " says nothing of " << option;
     }
   }

@@ -12,10 +12,12 @@
 // stopped it (watch_signals). Tests and answers come from
 // the cache when their makers have not changed (cache.h). --stress runs random small
 // tests instead (stress.h); --package writes judge packages (package.h) and
-// runs nothing. Folders that --export, --package and --report write are
-// checked before anything runs.
+// runs nothing; --new writes a new task from the template (new_task.h) and
+// runs nothing either. Folders that --export, --package and --report write
+// are checked before anything runs.
 //
-// Tested by tests/runner_test.cpp and tests/package_test.cpp.
+// Tested by tests/runner_test.cpp, tests/package_test.cpp and
+// tests/new_task_test.cpp.
 #include <fnmatch.h>
 #include <malloc.h>
 #include <pthread.h>
@@ -42,6 +44,7 @@
 #include "verify/invalid_inputs.h"
 #include "verify/judge_limits.h"
 #include "task/manifest.h"
+#include "task/new_task.h"
 #include "options.h"
 #include "package/package.h"
 #include "process.h"
@@ -73,6 +76,7 @@ usage: runner [TASK...] [options]
        runner --stress TASK [PROGRAM...] [--seconds S] [--seed N] [options]
        runner --package DIR [TASK...] [options]
        runner --time-limits [TASK...] [options]
+       runner --new TASK --input-format F [--interactive] [--tasks DIR]
 
   TASK                   only these tasks (default: every task)
   --program P            only program P of the task named, and its checks;
@@ -126,6 +130,11 @@ usage: runner [TASK...] [options]
                          time limit as a jury does: built with a judge's
                          command, each run alone on its slowest tests; print
                          each task's window and record it in its manifest
+  --new TASK             write a new task, a working example to edit, in
+                         DIR/TASK and its program in DIR/../TASK, and say
+                         what is left to do by hand; runs nothing
+  --input-format F       the new task's input format
+  --interactive          the new task is a dialogue with a judge
   -h, --help             this text
 
 Exit status: 0 when every run got the verdict its manifest expects, 1 when
@@ -152,6 +161,8 @@ struct options {
   bool time_limits = false;
   double seconds = 10;
   long seed = 1;
+  std::optional<std::string> new_task, input_format;  // --new, --input-format
+  bool interactive = false;
   std::vector<std::string> args;  // the command line after the runner's name, as the report shows it
 };
 
@@ -175,6 +186,20 @@ long positive_whole(const std::string& flag, const std::string& text) {
   long v = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || errno != 0 || v <= 0) usage(flag + " needs a positive whole number");
   return v;
+}
+
+// What --new takes: a task name, a known format, and no other task to run.
+void check_new_task(const options& o, bool choosing) {
+  if (!o.only.empty() || o.stress || o.package_dir || o.time_limits || o.export_dir || choosing) {
+    usage("--new writes a task and runs nothing: it goes with --input-format, --interactive, --tasks and --bin");
+  }
+  if (!task_name_ok(*o.new_task)) {
+    usage("--new takes a name of letters, digits and '_' that starts with a letter, not '" + *o.new_task + "'");
+  }
+  std::string names;
+  for (const std::string& f : format_names()) names += (names.empty() ? "" : ", ") + f;
+  if (!o.input_format) usage("--new needs --input-format F, one of " + names);
+  if (!known_format(*o.input_format)) usage("unknown format '" + *o.input_format + "'; the formats are " + names);
 }
 
 options parse_options(int argc, char** argv) {
@@ -246,6 +271,12 @@ options parse_options(int argc, char** argv) {
       } else if (args.value("--seed", value)) {
         o.seed = positive_whole("--seed", value);
         seeded = true;
+      } else if (args.value("--new", value)) {
+        o.new_task = value;
+      } else if (args.value("--input-format", value)) {
+        o.input_format = value;
+      } else if (args.flag("--interactive")) {
+        o.interactive = true;
       } else if (args.word().rfind("-", 0) == 0) {
         usage("unknown option " + args.word());
       } else {
@@ -267,6 +298,8 @@ options parse_options(int argc, char** argv) {
     usage("--program and --test need one TASK named");
   }
   if (!o.tests.empty() && o.export_dir) usage("--export writes every test: it goes without --test");
+  if ((o.input_format || o.interactive) && !o.new_task) usage("--input-format and --interactive go with --new");
+  if (o.new_task) check_new_task(o, choosing);
   if (o.bin.empty()) o.bin = fs::proximate(fs::read_symlink("/proc/self/exe").parent_path());
   if (o.report.empty()) o.report = o.bin.parent_path() / "report";
   if (o.cache.empty()) o.cache = o.bin.parent_path() / "cache";
@@ -675,6 +708,25 @@ int time_limits_all(const options& o, const std::vector<task>& tasks) {
   return failures == 0 ? 0 : 1;
 }
 
+// --new: the task written, then what is left to do by hand.
+int write_task(const options& o) {
+  const std::string& name = *o.new_task;
+  for (const fs::path& p : write_new_task({name, *o.input_format, o.interactive, o.tasks, o.bin})) {
+    std::cout << "wrote " << p.string() << "\n";
+  }
+  const std::string runner = (o.bin / "runner").string(),
+                    tasks = o.tasks == "tasks" ? "" : " --tasks " + o.tasks.string();
+  std::cout << "left to do by hand:\n"
+            << "  add to " << (programs_folder(o.tasks) / "CMakeLists.txt").string() << ": add_program(" << name
+            << " " << name << "/" << name << ".cpp)\n"
+            << "  build: cmake --build " << o.bin.parent_path().string() << "\n"
+            << "  verify it: " << runner << tasks << " " << name << "\n"
+            << "  record its time-limit window: " << runner << tasks << " --time-limits " << name << "\n"
+            << "then make the example the task: every file says what it holds, and the manifest's reasons\n"
+            << "for the bounds and classes the tests leave unreached are the template's\n";
+  return 0;
+}
+
 int stress_task(const options& o, const task& t) {
   const task_manifest& m = t.manifest;
   stress_options so;
@@ -716,6 +768,7 @@ int main(int argc, char** argv) {
     // While the runner is small: every child's peak memory starts from the
     // spawner's size (process.h).
     proc::start_spawner();
+    if (o.new_task) return write_task(o);
     const std::vector<task> tasks = load_tasks(o);
     if (!o.stress) check_cache(o.s);
     if (o.package_dir) {

@@ -77,6 +77,8 @@ std::vector<bound_row> bound_rows(const task_manifest& task, const std::vector<f
   return rows;
 }
 
+bool both_ends_reached(const bound_row& r) { return low_reached(r) && high_reached(r); }
+
 std::vector<std::string> bound_failures(const task_manifest& task, const std::vector<bound_row>& rows) {
   std::vector<std::string> failures;
   const std::string where = task.name + ": the bound of ";
@@ -91,7 +93,7 @@ std::vector<std::string> bound_failures(const task_manifest& task, const std::ve
       failures.push_back(name + " is broken: test " + r.greatest_test + " holds " +
                          bound_text(r.reached.greatest, r.q.decimals));
     }
-    const bool both = low_reached(r) && high_reached(r);
+    const bool both = both_ends_reached(r);
     if (!both && r.reason.empty()) {
       std::string ends = !low_reached(r) && !high_reached(r) ? "either end"
                          : !low_reached(r)                   ? "its lower end"

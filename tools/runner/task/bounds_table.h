@@ -32,6 +32,9 @@ struct bound_row {
 std::vector<bound_row> bound_rows(const task_manifest& task, const std::vector<formats::quantity>& bounds,
                                   const std::vector<test_case>& tests);
 
+// Whether the tests reach both ends of the row's bound.
+bool both_ends_reached(const bound_row& r);
+
 // What breaks the manifest: an end not reached without a reason, a value
 // beyond a bound, a reason for a bound reached at both ends or for a
 // quantity the task does not have. One message each, naming the task.

@@ -218,7 +218,7 @@ void record_window(const fs::path& path, const std::string& machine, const std::
     std::istringstream words(line);
     std::string key;
     words >> key;
-    if (key != "timed_on" && key != "timing") {
+    if (key != "timed_on" && key != "timing" && key != "no_time_window") {
       text += line + "\n";
     } else if (!placed) {
       text += block;

@@ -53,7 +53,8 @@ std::string machine_text();
 
 // Rewrites the manifest at `path`: its timed_on and timing lines give way
 // to `machine` and `timings`, where the first of them stood, or at the end
-// under a comment that says what they are. Every other line stays.
+// under a comment that says what they are; so does a no_time_window line,
+// the reason why no window was recorded yet. Every other line stays.
 void record_window(const std::filesystem::path& path, const std::string& machine,
                    const std::vector<timing_line>& timings);
 
