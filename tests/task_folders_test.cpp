@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -32,7 +32,26 @@ std::string slurp(const fs::path& path) {
 void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // CMake wraps its messages: compare with every run of blanks made one space.
-std::string one_line(const std::string& text) { return std::regex_replace(text, std::regex("\\s+"), " "); }
+std::string one_line(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    if (std::isspace(static_cast<unsigned char>(c)) == 0) {
+      line += c;
+    } else if (line.empty() || line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  return line;
+}
+
+// `text` with every `from` made `to`. (No std::regex: GCC 12 warns inside
+// it in the sanitized build.)
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
 
 class TaskFolders : public ::testing::Test {
  protected:
@@ -71,7 +90,7 @@ const broken broken_pieces[] = {
      "tasks/mex_scan/statement.tex is missing: its statement"},
     {"NoSample",
      [](const fs::path& t) {
-       write(t / "task.txt", std::regex_replace(slurp(t / "task.txt"), std::regex("\nsample\n"), "\n"));
+       write(t / "task.txt", replaced(slurp(t / "task.txt"), "\nsample\n", "\n"));
      },
      "tasks/mex_scan/task.txt has no `sample` line"},
     {"NoWrongSolution", [](const fs::path& t) { fs::remove(t / "wrong" / "mex_scan_sorted.cpp"); },
@@ -123,7 +142,7 @@ TEST_F(TaskFolders, EveryFolderWithAManifestIsRegisteredAndNoOther) {
 
 TEST_F(TaskFolders, ACheckOutsideItsNamespaceStopsTheCompileNamingTheFunction) {
   write(task_ / "check.cpp",
-        std::regex_replace(slurp(task_ / "check.cpp"), std::regex("namespace tasks::mex_scan"), "namespace tasks::mex"));
+        replaced(slurp(task_ / "check.cpp"), "namespace tasks::mex_scan", "namespace tasks::mex"));
   const run_result r = configure();
   ASSERT_EQ(r.exit_code, 0) << r.err;
   // The registry file's own compile command, from the build's list of them.
@@ -133,8 +152,10 @@ TEST_F(TaskFolders, ACheckOutsideItsNamespaceStopsTheCompileNamingTheFunction) {
   ASSERT_NE(at, std::string::npos) << commands;
   const std::size_t start = commands.rfind("\"command\": \"", at) + 12;
   std::string command = commands.substr(start, commands.find("\",\n", start) - start);
-  command = std::regex_replace(command, std::regex(R"(\\(["\\]))"), "$1");
-  command = std::regex_replace(command, std::regex(" -o [^ ]+"), " -fsyntax-only");
+  command = replaced(replaced(command, "\\\"", "\""), "\\\\", "\\");  // JSON's escapes
+  const std::size_t object = command.find(" -o ");
+  ASSERT_NE(object, std::string::npos) << command;
+  command.replace(object, command.find(' ', object + 4) - object, " -fsyntax-only");
   const run_result compile = run_program("/bin/sh", {"-c", "cd " + (tree_ / "b").string() + " && " + command});
   EXPECT_NE(compile.exit_code, 0);
   EXPECT_NE(compile.err.find("tasks/mex_scan/check.cpp must define the task's check as "

@@ -13,9 +13,9 @@ namespace tasks::circle_seek {
 
 namespace {
 
-class judge_check final : public runner::check {
+class judge_check final : public runner::judged_check {
  public:
-  explicit judge_check(proc::command judge) : judge_(std::move(judge)) {}
+  using judged_check::judged_check;
 
   std::string answer(const std::string& text) const override {
     const std::string line = circle::write(circle::parse(text));
@@ -33,16 +33,6 @@ class judge_check final : public runner::check {
              }}};
   }
 
-  bool interactive() const override { return true; }
-
-  proc::command interactor(const runner::test_case& t) const override {
-    proc::command c = judge_;
-    c.args.push_back(t.input.string());
-    return c;
-  }
-
- private:
-  proc::command judge_;
 };
 
 }  // namespace

@@ -35,6 +35,12 @@ proc::command check::interactor(const test_case&) const {
   throw std::logic_error("a batch task has no judge to interact with");
 }
 
+proc::command judged_check::interactor(const test_case& t) const {
+  proc::command c = judge_;
+  c.args.push_back(t.input.string());
+  return c;
+}
+
 std::vector<formats::input_class> task_classes(const check& c, const std::string& format) {
   std::vector<formats::input_class> all = format_classes(format);
   for (const task_class& own : c.own_classes()) all.push_back(own.c);

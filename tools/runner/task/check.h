@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "task/manifest.h"
@@ -94,6 +95,20 @@ class check {
   // and writes its verdict to the RESULT file (tools/interact/interact.h).
   // By default it throws std::logic_error, as no batch task has one.
   virtual proc::command interactor(const test_case& t) const;
+};
+
+// The check of a task whose runs are dialogues that the judge of the
+// manifest's `judge` line decides: the judge's command with the test's
+// input file added as its argument. A task's check adds the answer.
+class judged_check : public check {
+ public:
+  // `judge`: the judge line's command, resolved in the bin folder.
+  explicit judged_check(proc::command judge) : judge_(std::move(judge)) {}
+  bool interactive() const override { return true; }
+  proc::command interactor(const test_case& t) const override;
+
+ private:
+  proc::command judge_;
 };
 
 // The check that task `task.name` registered, made for this manifest, with

@@ -150,10 +150,10 @@ namespace tasks::@task@ {
 namespace {
 
 @token_count@
-class token_check final : public runner::check {
+class token_check final : public runner::@check_base@ {
  public:
 @check_judge@  std::string answer(const std::string& text) const override { return std::to_string(token_count(text)) + "\n"; }
-@check_dialogue@};
+};
 
 }  // namespace
 
@@ -166,8 +166,8 @@ const std::map<std::string, std::string> batch_check_parts = {
                    "// The task's own model goes here."},
     {"check_includes", ""},
     {"check_verify", ""},
+    {"check_base", "check"},
     {"check_judge", ""},
-    {"check_dialogue", ""},
     {"make_check", R"src(std::unique_ptr<runner::check> make_check(const runner::task_manifest&, const std::filesystem::path&) {
   return std::make_unique<token_check>();
 }
@@ -180,21 +180,8 @@ const std::map<std::string, std::string> dialogue_check_parts = {
                    "// tokens of the test, O(size of the test)."},
     {"check_includes", "#include <stdexcept>\n"},
     {"check_verify", "#include \"verify/verify.h\"\n"},
-    {"check_judge", R"src(  explicit token_check(proc::command judge) : judge_(std::move(judge)) {}
-
-)src"},
-    {"check_dialogue", R"src(
-  bool interactive() const override { return true; }
-
-  proc::command interactor(const runner::test_case& t) const override {
-    proc::command c = judge_;
-    c.args.push_back(t.input.string());
-    return c;
-  }
-
- private:
-  proc::command judge_;
-)src"},
+    {"check_base", "judged_check"},
+    {"check_judge", "  using judged_check::judged_check;\n\n"},
     {"make_check", R"src(std::unique_ptr<runner::check> make_check(const runner::task_manifest& task,
                                           const std::filesystem::path& bin) {
   if (task.judge.empty()) throw std::runtime_error(task.path.string() + ": @task@ needs a judge line");

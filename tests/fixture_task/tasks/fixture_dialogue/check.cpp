@@ -25,22 +25,11 @@ long long token_count(const std::string& text) {
   return tokens;
 }
 
-class token_check final : public runner::check {
+class token_check final : public runner::judged_check {
  public:
-  explicit token_check(proc::command judge) : judge_(std::move(judge)) {}
+  using judged_check::judged_check;
 
   std::string answer(const std::string& text) const override { return std::to_string(token_count(text)) + "\n"; }
-
-  bool interactive() const override { return true; }
-
-  proc::command interactor(const runner::test_case& t) const override {
-    proc::command c = judge_;
-    c.args.push_back(t.input.string());
-    return c;
-  }
-
- private:
-  proc::command judge_;
 };
 
 }  // namespace
