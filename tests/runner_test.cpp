@@ -530,8 +530,10 @@ TEST_F(Runner, FloodsAndForksGetTheirVerdictAndLeaveNothing) {
     std::istringstream list(slurp_file(file));
     int count = 0, left = 0;
     for (int pid; list >> pid; ++count) {
+      // A fork keeps its parent's command line, which names this run's
+      // file: a pid reused by another suite's stand-in does not count.
       const std::string cmdline = slurp_file("/proc/" + std::to_string(pid) + "/cmdline");
-      left += cmdline.find("standin_forks") != std::string::npos;
+      left += cmdline.find(file) != std::string::npos;
     }
     EXPECT_GE(count, 25) << file;
     EXPECT_EQ(left, 0) << file << ": processes outlived the run";
