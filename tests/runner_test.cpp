@@ -516,7 +516,9 @@ TEST_F(Runner, EveryVerdictOnPurposeAndExpectationsHoldBothWays) {
 // where a sandbox would not let them. The table says the runs had none.
 TEST_F(Runner, FloodsAndForksGetTheirVerdictAndLeaveNothing) {
   const fs::path pids = dir_ / "pids";
-  manifest("mex_scan", std::string(kMexHeader) + "program standin_err_flood\nprogram standin_forks 50 " +
+  // Fifty forks under the sanitizers took 0.53 s of CPU on a busy machine:
+  // a limit far above that, as the test is about what is left, not time.
+  manifest("mex_scan", std::string(kRoomyMexHeader) + "program standin_err_flood\nprogram standin_forks 50 " +
                            pids.string() + "\nprogram standin_forks 25 " + pids.string() +
                            ".session session\ntest sequence_gen -n 1 -shape equal -max 0 1\n");
   const run_result r = runner({kNoSandbox});
