@@ -14,7 +14,7 @@
 // error and exit status 1, which stops CMake with that message.
 //
 // Time and memory linear in the manifest. Tested by every configure of the
-// build, on every task.
+// build, on every task, and by tests/task_folders_test.cpp.
 #include <fstream>
 #include <iostream>
 #include <set>
