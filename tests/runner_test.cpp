@@ -855,6 +855,51 @@ TEST_F(Runner, ExportWritesTestsAndTheModelsAnswers) {
   }
 }
 
+// A hand-made test, a file of the task's folder, is validated, answered,
+// exported and named like a generated one, by its path wherever a message
+// names a test; a path that leaves the folder, a missing file and a file
+// its format refuses stop the run, naming the line or the file.
+TEST_F(Runner, HandMadeTestsAreMadeLikeGeneratedOnes) {
+  const std::string head = std::string(kMexHeader) + "program mex_scan\nwrong WA mex_scan_sorted\n";
+  const std::string reasons =
+      "bound n a tiny set\nbound value a tiny set\nclass negative a tiny set\nclass both_signs a tiny set\n"
+      "class equal a tiny set\nclass increasing a tiny set\nclass decreasing a tiny set\n"
+      "class distinct a tiny set\n";
+  // mex_scan_sorted gets 0 1 0 wrong and the generated test right: its rule
+  // holds only through the hand-made test.
+  manifest("mex_scan", head + "test_file data/hand.in\nsample\ntest sequence_gen -n 1 -shape random -max 0 1\n" +
+                           reasons, false);
+  fs::create_directories(tasks_ / "mex_scan" / "data");
+  std::ofstream(tasks_ / "mex_scan" / "data" / "hand.in") << "3\n0 1 0\n";
+  const fs::path exported = dir_ / "export";
+  run_result r = runner({"--export", exported.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(slurp_file(exported / "mex_scan" / "01"), "3\n0 1 0\n");
+  EXPECT_EQ(slurp_file(exported / "mex_scan" / "01.a"),
+            run_program(program_path("mex_scan"), {}, {.input = "3\n0 1 0\n"}).out);
+  EXPECT_NE(slurp_file(report_ / "mex_scan.md").find("| 01 | `test_file data/hand.in` | OK "), std::string::npos)
+      << slurp_file(report_ / "mex_scan.md");
+
+  struct Case { std::string line, file_text, message; };
+  const std::vector<Case> cases = {
+      {"test_file ../hand.in", "", ":6: test_file takes a path inside the task's folder, not '../hand.in'"},
+      {"test_file /etc/hostname", "", ":6: test_file takes a path inside the task's folder"},
+      {"test_file data/none.in", "", ":6: test_file data/none.in: no such file"},
+      {"test_file data/hand.in", "3\n0 1\n", "mex_scan/01: not a valid test"},
+  };
+  for (const Case& c : cases) {
+    manifest("mex_scan", head + c.line + "\nsample\n" + reasons, false);
+    if (!c.file_text.empty()) std::ofstream(tasks_ / "mex_scan" / "data" / "hand.in") << c.file_text;
+    r = runner({});
+    EXPECT_EQ(r.exit_code, 2) << c.line;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.line << "\n" << r.err;
+    if (!c.file_text.empty()) {
+      const std::string regenerate = "regenerate: cat " + (tasks_ / "mex_scan" / "data" / "hand.in").string();
+      EXPECT_NE(r.err.find(regenerate), std::string::npos) << r.err;
+    }
+  }
+}
+
 TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
   // A bin folder of its own: the real mex_scan and its validator beside a
   // generator whose output depends on its process number.

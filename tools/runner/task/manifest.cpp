@@ -1,6 +1,7 @@
 // Task manifests; see manifest.h.
 #include "task/manifest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -127,8 +128,17 @@ task_manifest read_manifest(const std::filesystem::path& path) {
         r.error("a wrong solution must fail with WA, PE, TL, ML, OLE or RE, not '" + rest[0] + "'");
       }
       add_program({rest.begin() + 1, rest.end()}, v);
-    } else if (key == "test") {
-      test_line t{command(), {}, r.line};
+    } else if (key == "test" || key == "test_file") {
+      test_line t{command(), {}, {}, r.line};
+      if (key == "test_file") {
+        const std::filesystem::path file = single();
+        if (file.is_absolute() || std::find(file.begin(), file.end(), "..") != file.end()) {
+          r.error("test_file takes a path inside the task's folder, not '" + file.string() + "'");
+        }
+        t.file = path.parent_path() / file;
+        if (!std::filesystem::is_regular_file(t.file)) r.error("test_file " + file.string() + ": no such file");
+        t.command.insert(t.command.begin(), key);
+      }
       for (const test_line& earlier : m.tests) {
         if (earlier.command == t.command) {
           r.error("the same test as line " + std::to_string(earlier.line));

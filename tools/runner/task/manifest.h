@@ -37,6 +37,11 @@
 //                           PE, TL, ML, OLE or RE) on at least one test, and that
 //                           verdict or OK on every other
 //   test sequence_gen ...   one test: a generator command line (seed included)
+//   test_file data/x.in     one hand-made test: a file of the task's folder, by
+//                           its path from there (no '..', not absolute); made,
+//                           validated and shown as a generated one, under the
+//                           name `test_file data/x.in` where a generator line
+//                           would stand
 //   expect PROGRAM VERDICT  for the test just above: PROGRAM's expected verdict
 //                           instead of OK (or instead of the wrong solution's
 //                           rule), one of OK WA PE TL ML OLE RE, or `skip`
@@ -80,7 +85,8 @@ struct program {
 };
 
 struct test_line {
-  std::vector<std::string> command;       // generator and its arguments
+  std::vector<std::string> command;       // generator and its arguments; {"test_file", PATH} for a file
+  std::filesystem::path file;             // a hand-made test's file, or empty
   std::map<std::size_t, verdict> expect;  // program index -> the verdict written for this test
   int line = 0;                           // where in the manifest, 1-based
   bool sample = false;
@@ -119,6 +125,9 @@ struct task_manifest {
 
 // The words of `command` joined by single spaces.
 std::string join_words(const std::vector<std::string>& command);
+
+// Whether the test is a hand-made file rather than a generator's output.
+inline bool from_file(const test_line& t) { return !t.file.empty(); }
 
 // A manifest's number as text, shortest form ("%g"): 2, 0.5, 3.75.
 std::string number_text(double v);

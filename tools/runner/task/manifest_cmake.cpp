@@ -39,7 +39,9 @@ std::string cmake_of(const runner::task_manifest& m) {
     if (p.must_fail) wrong += " " + quoted(p.command[0]);
     need(p.must_fail ? "wrong" : "program", p.command[0]);
   }
-  for (const runner::test_line& t : m.tests) need("test", t.command[0]);
+  for (const runner::test_line& t : m.tests) {
+    if (!runner::from_file(t)) need("test", t.command[0]);
+  }
   for (const std::vector<std::string>& s : m.stress) need("stress", s[0]);
   if (!m.judge.empty()) {
     need("judge", m.judge[0]);

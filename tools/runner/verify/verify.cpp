@@ -62,11 +62,19 @@ void measured_from_text(const std::string& text, test_case& t) {
   }
 }
 
-// Validates the test already written to `input` and writes its answer,
-// both skipped when the cache holds the answer (cache.h).
+// The shell line that writes the test of `line`: its generator's, or for a
+// hand-made test the copy of its file.
+std::string regenerate_line(const test_line& line, const settings& s) {
+  return from_file(line) ? shell_line({"cat", {line.file.string()}}) : shell_line(resolve(line.command, s.bin));
+}
+
+// Validates the test in `text` and writes its answer, both skipped when the
+// cache holds the answer (cache.h); `write_input` writes `text` to `input`
+// first, where no generator wrote it.
 test_case finish_test(const task_manifest& task, const check& c, const std::string& text,
                       const std::string& name, const std::string& regenerate, const fs::path& input,
-                      const fs::path& cache) {
+                      const fs::path& cache, bool write_input = false) {
+  if (write_input) proc::write_file(input, text);
   test_case t;
   t.name = name;
   t.regenerate = regenerate;
@@ -108,8 +116,7 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
 test_case make_test_from_text(const task_manifest& task, const check& c, const std::string& text,
                               const std::string& name, const std::string& regenerate,
                               const fs::path& input) {
-  proc::write_file(input, text);
-  return finish_test(task, c, text, name, regenerate, input, {});
+  return finish_test(task, c, text, name, regenerate, input, {}, true);
 }
 
 test_case make_test(const task_manifest& task, const check& c,
@@ -180,7 +187,7 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c, con
       chosen.push_back(i);
     } else {
       tests[i].name = test_name(task, i);
-      tests[i].regenerate = shell_line(resolve(task.tests[i].command, s.bin));
+      tests[i].regenerate = regenerate_line(task.tests[i], s);
     }
   }
   std::atomic<std::size_t> made{0};
@@ -191,7 +198,10 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c, con
     const std::string number = name.substr(task.name.size() + 1);
     {
       const slot_guard slot(s.slots, false, slot_priority::test);
-      tests[i] = make_test(task, c, task.tests[i].command, name, work / number, s);
+      const test_line& line = task.tests[i];
+      tests[i] = from_file(line) ? finish_test(task, c, proc::slurp(line.file), name, regenerate_line(line, s),
+                                               work / number, s.cache, true)
+                                 : make_test(task, c, line.command, name, work / number, s);
     }
     std::lock_guard<std::mutex> lock(progress_lock);
     progress("tests " + std::to_string(++made) + "/" + std::to_string(chosen.size()));
