@@ -2,8 +2,10 @@
 // as a small working example that builds and verifies as it stands, for
 // the setter to edit into the task. The answer is a figure every text has,
 // the number of its tokens, so one template serves every input format; the
-// interactive variant hides that figure behind a dialogue. What is the
-// format's own, the generator lines of its tests and stress, is one table
+// interactive variant hides that figure behind a dialogue. The files are
+// filled in from the templates in tools/runner/task/templates/ (batch/ and
+// dialogue/ for what differs, @KEY@ for each field); what is the format's
+// own, the generator lines of its tests and stress, is one table
 // (new_task.cpp). It writes, for tasks folder DIR:
 //
 //   DIR/TASK/task.txt          the next free label, limits, format, program,
