@@ -93,13 +93,12 @@ TEST(NewTask, WritesTheFixturesByteForByte) {
       if (it != checked_in.end()) {
         EXPECT_EQ(text, it->second) << path << " differs from the fixture's";
       }
-      // One line per file written, then the line to add by hand.
+      // One line per file written, then what comes next: no line to add
+      // anywhere, as the build finds the program from the manifest.
       EXPECT_NE(r.out.find("wrote " + (scratch.path / path).string() + "\n"), std::string::npos) << r.out;
     }
-    EXPECT_NE(r.out.find("left to do by hand:\n  add to " + (scratch.path / "CMakeLists.txt").string() +
-                         ": add_program(" + f.name + " " + f.name + "/" + f.name + ".cpp)\n"),
-              std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("next:\n  build: cmake --build "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("add_program"), std::string::npos) << r.out;
   }
 }
 

@@ -132,7 +132,7 @@ usage: runner [TASK...] [options]
                          each task's window and record it in its manifest
   --new TASK             write a new task, a working example to edit, in
                          DIR/TASK and its program in DIR/../TASK, and say
-                         what is left to do by hand; runs nothing
+                         what comes next; runs nothing
   --input-format F       the new task's input format
   --interactive          the new task is a dialogue with a judge
   -h, --help             this text
@@ -708,7 +708,7 @@ int time_limits_all(const options& o, const std::vector<task>& tasks) {
   return failures == 0 ? 0 : 1;
 }
 
-// --new: the task written, then what is left to do by hand.
+// --new: the task written, then what comes next.
 int write_task(const options& o) {
   const std::string& name = *o.new_task;
   for (const fs::path& p : write_new_task({name, *o.input_format, o.interactive, o.tasks, o.bin})) {
@@ -716,9 +716,7 @@ int write_task(const options& o) {
   }
   const std::string runner = (o.bin / "runner").string(),
                     tasks = o.tasks == "tasks" ? "" : " --tasks " + o.tasks.string();
-  std::cout << "left to do by hand:\n"
-            << "  add to " << (programs_folder(o.tasks) / "CMakeLists.txt").string() << ": add_program(" << name
-            << " " << name << "/" << name << ".cpp)\n"
+  std::cout << "next:\n"
             << "  build: cmake --build " << o.bin.parent_path().string() << "\n"
             << "  verify it: " << runner << tasks << " " << name << "\n"
             << "  record its time-limit window: " << runner << tasks << " --time-limits " << name << "\n"

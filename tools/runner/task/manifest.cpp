@@ -129,7 +129,7 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       }
       add_program({rest.begin() + 1, rest.end()}, v);
     } else if (key == "test" || key == "test_file") {
-      test_line t{command(), {}, {}, r.line};
+      test_line t{command(), {}, r.line};
       if (key == "test_file") {
         const std::filesystem::path file = single();
         if (file.is_absolute() || std::find(file.begin(), file.end(), "..") != file.end()) {

@@ -86,10 +86,10 @@ struct program {
 
 struct test_line {
   std::vector<std::string> command;       // generator and its arguments; {"test_file", PATH} for a file
-  std::filesystem::path file;             // a hand-made test's file, or empty
   std::map<std::size_t, verdict> expect;  // program index -> the verdict written for this test
   int line = 0;                           // where in the manifest, 1-based
   bool sample = false;
+  std::filesystem::path file = {};        // a hand-made test's file, or empty
 };
 
 // One figure of the time-limit window (time_window.h).
