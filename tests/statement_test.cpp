@@ -32,6 +32,7 @@
 #include "package/statement.h"
 #include "support/pages.h"
 #include "support/process.h"
+#include "support/tasks.h"
 #include "task/test_formats.h"
 #include "package/tex_html.h"
 
@@ -188,12 +189,10 @@ TEST(statement, every_task_renders) {
       {"3\n1 2 3\n", "6\n"},
       {"2\n-2147483648 2147483647 -2147483648 2147483647 -2147483648 21\n", "1 9\n-5\n"},
   };
-  // Every task, as the runner finds them: each folder with a manifest.
+  // Every task, as the runner finds them (each folder with a manifest), and
+  // the fixture tasks as `runner --new` writes them.
   std::vector<fs::path> statements;
-  for (const fs::directory_entry& e : fs::directory_iterator(tasks_dir)) {
-    if (fs::is_regular_file(e.path() / "task.txt")) statements.push_back(e.path() / "statement.tex");
-  }
-  std::sort(statements.begin(), statements.end());
+  for (const fs::path& task : every_task_folder()) statements.push_back(task / "statement.tex");
   ASSERT_FALSE(statements.empty());
   const temp_dir scratch("statement-test");
   for (const fs::path& statement : statements) {

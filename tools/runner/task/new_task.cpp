@@ -202,7 +202,7 @@ std::string bounds_items(const std::string& format) {
   std::string items;
   for (const formats::quantity& q : format_quantities(format)) {
     const std::string n = q.name;
-    items += "  \\item \\texttt{" + tex_escaped(n) + "} from $@" + n + ".lo@$ to $@" + n + ".hi@$;\n";
+    items += "  \\item $@" + n + ".lo@ \\le$ \\texttt{" + tex_escaped(n) + "} $\\le @" + n + ".hi@$;\n";
   }
   if (!items.empty()) items.replace(items.size() - 2, 1, ".");
   return items;
