@@ -1352,7 +1352,7 @@ TEST_F(Runner, RunsThePartOfATaskItNames) {
   const run_result whole = runner({"mex_scan"});
   EXPECT_EQ(whole.exit_code, 1) << whole.out;
   EXPECT_EQ(whole.out.find("partial"), std::string::npos) << whole.out;
-  EXPECT_NE(whole.out.find("got it on none of the 1 tests"), std::string::npos) << whole.out;
+  EXPECT_NE(whole.out.find("got it on none of the 1 test:"), std::string::npos) << whole.out;
 }
 
 TEST_F(Runner, NamingWhatATaskLacksIsAUsageErrorThatNamesWhatItHas) {
@@ -1419,7 +1419,7 @@ TEST_F(Runner, TellsEachProgramsVerdictsWhenItsRunsAreDone) {
   // "...; slowest mex_scan/NN S.SS s of 0.5", the test and the time as they came.
   auto without_slowest = [](const std::string& line) { return line.substr(0, line.find("; slowest ")); };
   EXPECT_EQ(without_slowest(lines[0]), "mex_scan: 2 OK") << lines[0];
-  EXPECT_EQ(lines[1], "mex_scan: 2 tests, 1 unexpected verdicts");
+  EXPECT_EQ(lines[1], "mex_scan: 2 tests, 1 unexpected verdict");
   EXPECT_EQ(without_slowest(lines[2]), "mex_scan_off_by_one: 1 OK, 1 WA unexpected") << lines[2];
   EXPECT_EQ(lines[3], "standin_spin: 2 TL as expected");
   const std::string slowest = lines[0].substr(lines[0].find("; slowest "));

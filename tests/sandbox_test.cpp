@@ -243,7 +243,7 @@ TEST(Sandbox, ARefusedSandboxStopsTheRunUnlessWaived) {
   waived.push_back("--no-sandbox");
   r = masked(waived);
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_EQ(r.out.rfind("1 of 1 runs of mex_scan ran without a sandbox (--no-sandbox)\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("1 of 1 run of mex_scan ran without a sandbox (--no-sandbox)\n", 0), 0u) << r.out;
   r = masked({program_path("interact"), program_path("standin_reach"), "environment", "--", "/bin/true"});
   EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
   EXPECT_NE(r.err.find("interact: the kernel refuses the program a sandbox (cannot mount a /proc of its own"),

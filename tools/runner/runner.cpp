@@ -40,6 +40,7 @@
 
 #include "task/bounds_table.h"
 #include "task/check.h"
+#include "task/counted.h"
 #include "verify/expectations.h"
 #include "verify/invalid_inputs.h"
 #include "verify/judge_limits.h"
@@ -592,7 +593,8 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
       if (!progress.shown) {
         std::size_t tests = 0;
         for (std::size_t i = 0; i < r.outcome.tests.size(); ++i) tests += choice.test(i) ? 1 : 0;
-        std::cerr << m.name << ": " << tests << " tests, " << r.failures.size() << " unexpected verdicts\n";
+        std::cerr << m.name << ": " << counted(tests, "test") << ", " << counted(r.failures.size(), "unexpected verdict")
+                  << "\n";
       }
     } catch (...) {
       // The first failure is the one to tell; the others stop at their next run.
@@ -633,7 +635,7 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
   write_report(o.report, results, made);
   std::cout << "\n"
             << (failures == 0 ? "every run got its expected verdict"
-                              : std::to_string(failures) + " unexpected verdicts")
+                              : counted(failures, "unexpected verdict"))
             << "; report in " << o.report.string() << "\n";
   return failures == 0 ? 0 : 1;
 }
@@ -657,8 +659,8 @@ int package_all(const options& o, const std::vector<task>& tasks) {
     for (package_format f : o.formats) {
       const fs::path dir = format_dir(f);
       contest.back().statement = write_package(m, *t.c, tests, o.bin, dir, o.package, f);
-      std::cout << "wrote " << (dir / package_name(m.name)).string() << " and its zip (" << tests.size()
-                << " tests, " << m.programs.size() << " submissions)\n";
+      std::cout << "wrote " << (dir / package_name(m.name)).string() << " and its zip ("
+                << counted(tests.size(), "test") << ", " << counted(m.programs.size(), "submission") << ")\n";
     }
     fs::remove_all(work.path / m.name);
   }
@@ -702,7 +704,7 @@ int time_limits_all(const options& o, const std::vector<task>& tasks) {
     fs::remove_all(work.path / m.name);
   }
   std::cout << (failures == 0 ? "every limit lies inside its window with room"
-                              : std::to_string(failures) + " faults")
+                              : counted(failures, "fault"))
             << "; built with `" << join_words(judge_build) << "`, timed on " << machine
             << (o.s.sandbox ? "" : ", without a sandbox (--no-sandbox)") << "\n";
   return failures == 0 ? 0 : 1;
