@@ -87,7 +87,8 @@ class Runner : public ::testing::Test {
     fs::create_directories(tasks_);
   }
 
-  // A task's manifest. The tiny test sets here choose no time limit, so the
+  // A task's manifest. Its last test is a sample unless it names one (every
+  // manifest has one). The tiny test sets here choose no time limit, so the
   // manifest gets a reason for that unless it has timing lines; they reach
   // few bounds and cover few classes, so unless `bounds` is false it gets a
   // reason for each of its format's bounds and for each class that none of
@@ -97,6 +98,10 @@ class Runner : public ::testing::Test {
     const fs::path path = tasks_ / name / "task.txt";
     std::ofstream out(path);
     out << text;
+    const auto has_line = [&](const std::string& start) {
+      return text.rfind(start, 0) == 0 || text.find("\n" + start) != std::string::npos;
+    };
+    if (has_line("test ") && !has_line("sample")) out << "\nsample\n";
     if (window_reason_ && text.find("timing ") == std::string::npos &&
         text.find("no_time_window") == std::string::npos) {
       out << "\nno_time_window a tiny set\n";

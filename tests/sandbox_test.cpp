@@ -222,7 +222,7 @@ TEST(Sandbox, ARefusedSandboxStopsTheRunUnlessWaived) {
   fs::create_directories(dir.path / "tasks" / "mex_scan");
   proc::write_file(dir.path / "tasks" / "mex_scan" / "task.txt",
                    "time_limit 5\nmemory_limit 64\nformat sequence\nprogram mex_scan\n"
-                   "test sequence_gen -n 1 -shape equal -max 0 1\n"
+                   "test sequence_gen -n 1 -shape equal -max 0 1\nsample\n"
                    "bound n a tiny set\nbound value a tiny set\nno_time_window a tiny set\n"
                    "class negative a tiny set\nclass both_signs a tiny set\nclass equal a tiny set\n"
                    "class increasing a tiny set\nclass decreasing a tiny set\n"

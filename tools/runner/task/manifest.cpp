@@ -1,6 +1,7 @@
 // Task manifests; see manifest.h.
 #include "task/manifest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -176,6 +177,10 @@ task_manifest read_manifest(const std::filesystem::path& path) {
   if (m.format.empty()) r.error("no format");
   if (m.programs.empty()) r.error("no program");
   if (m.tests.empty()) r.error("no test");
+  if (std::none_of(m.tests.begin(), m.tests.end(), [](const test_line& t) { return t.sample; })) {
+    r.error("no test is marked `sample`: a judge package shows at least one test in the statement; write "
+            "`sample` on the line after that test's `test` line");
+  }
   if (!m.no_window_reason.empty() && !m.timings.empty()) {
     r.error("timing lines and no_time_window: the window is recorded or it is not");
   }

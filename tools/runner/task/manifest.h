@@ -41,7 +41,8 @@
 //                           instead of OK (or instead of the wrong solution's
 //                           rule), one of OK WA PE TL ML OLE RE, or `skip`
 //   sample                  the test just above is a sample: a judge package
-//                           shows it in the statement (package.h)
+//                           shows it in the statement (package.h); at least
+//                           one test is
 //   stress sequence_gen ... a random small test for --stress; a seed is appended
 //   bound QUANTITY REASON   why the tests do not reach an end of the bound of
 //                           QUANTITY (a name of the format's, quantity.h); the
@@ -57,7 +58,7 @@
 // Commands name executables of the bin folder. How answers are checked is
 // not written here: the task's check, registered under the folder's name,
 // decides (tasks/<task>/check.cpp). time_limit, memory_limit, format, one
-// program and one test are required.
+// program and one test, a sample, are required.
 //
 // Reading is linear in the file's size. Tested by tests/runner_test.cpp.
 #pragma once
