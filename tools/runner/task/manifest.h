@@ -110,12 +110,16 @@ struct task_manifest {
   std::map<std::string, std::string> untimed;  // program -> why no CPU time bounds it
   std::string no_window_reason;
   std::string format;
+  int format_line = 0;  // the `format` line's number, for the runner's message on a format it lacks
   std::vector<std::string> judge;
   std::vector<program> programs;  // in manifest order; the first, an accepted one, is the reference
   std::vector<test_line> tests;
   std::vector<std::vector<std::string>> stress;
   std::map<std::string, std::string> bound_reasons;  // quantity -> why its bound is not reached
   std::map<std::string, std::string> class_reasons;  // input class -> why no test is in it
+  // The line of each reason above, for the message on a name the task lacks
+  // (manifest_name_faults).
+  std::map<std::string, int> bound_lines, class_lines;
 };
 
 // The words of `command` joined by single spaces.
