@@ -3,8 +3,9 @@
 // way to reject a manifest), a rejection message that is not one line
 // starting with the file's path, a manifest accepted without what the format
 // requires (time and memory limits above 0, a format, an accepted first
-// program, a test), a crash or a sanitizer report.
+// program, a test, a sample), a crash or a sanitizer report.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (m.format.empty()) fail("accepted without a format");
   if (m.programs.empty() || m.programs[0].must_fail) fail("accepted without an accepted first program");
   if (m.tests.empty()) fail("accepted without a test");
+  if (std::none_of(m.tests.begin(), m.tests.end(), [](const runner::test_line& t) { return t.sample; })) {
+    fail("accepted without a sample");
+  }
   if (m.name != "task") fail("the task's name is not its folder's");
   return 0;
 }

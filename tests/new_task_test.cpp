@@ -141,6 +141,10 @@ TEST(NewTask, EveryFormatHasAWorkingTemplate) {
       EXPECT_EQ(runner::bound_failures(m, runner::bound_rows(m, bounds, tests)), std::vector<std::string>{});
       EXPECT_EQ(runner::class_failures(m, runner::class_rows(m, runner::format_classes(format), tests)),
                 std::vector<std::string>{});
+      std::vector<std::string> quantities, classes;
+      for (const formats::quantity& q : bounds) quantities.push_back(q.name);
+      for (const formats::input_class& c : runner::format_classes(format)) classes.push_back(c.name);
+      EXPECT_EQ(runner::manifest_name_faults(m, quantities, classes), std::vector<std::string>{});
 
       const fs::path statement = folder / "statement.tex";
       const std::string tex = runner::with_bounds(proc::slurp(statement), bounds, statement.string());
@@ -215,7 +219,7 @@ TEST(NewTask, RefusalsWriteNothing) {
       {{"--new", "held", "--input-format", "sequence", "--interactive"},
        "runner: " + (scratch.path / "held").string() + " exists; not writing over it\n"},
       {{"--new", "fresh", "--input-format", "tree"},
-       "runner: unknown format 'tree'; the formats are " + formats + help},
+       "runner: unknown format 'tree' (the formats are " + formats + ")" + help},
       {{"--new", "fresh"}, "runner: --new needs --input-format F, one of " + formats + help},
       {{"--input-format", "sequence"}, "runner: --input-format and --interactive go with --new" + help},
       {{"--interactive", "mex_scan"}, "runner: --input-format and --interactive go with --new" + help},

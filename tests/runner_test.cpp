@@ -31,6 +31,7 @@
 #include "task/check.h"
 #include "verify/invalid_inputs.h"
 #include "task/manifest.h"
+#include "task/nearest.h"
 #include "process.h"
 #include "support/listener.h"
 #include "task/test_formats.h"
@@ -87,7 +88,8 @@ class Runner : public ::testing::Test {
     fs::create_directories(tasks_);
   }
 
-  // A task's manifest. The tiny test sets here choose no time limit, so the
+  // A task's manifest. Its last test is a sample unless it names one (every
+  // manifest has one). The tiny test sets here choose no time limit, so the
   // manifest gets a reason for that unless it has timing lines; they reach
   // few bounds and cover few classes, so unless `bounds` is false it gets a
   // reason for each of its format's bounds and for each class that none of
@@ -97,6 +99,10 @@ class Runner : public ::testing::Test {
     const fs::path path = tasks_ / name / "task.txt";
     std::ofstream out(path);
     out << text;
+    const auto has_line = [&](const std::string& start) {
+      return text.rfind(start, 0) == 0 || text.find("\n" + start) != std::string::npos;
+    };
+    if (has_line("test ") && !has_line("sample")) out << "\nsample\n";
     if (window_reason_ && text.find("timing ") == std::string::npos &&
         text.find("no_time_window") == std::string::npos) {
       out << "\nno_time_window a tiny set\n";
@@ -325,7 +331,11 @@ TEST_F(Runner, CommandLineAsANewUserMeetsIt) {
       {{"--export", (file / "out").string()}, "--export: cannot write in " + (file / "out").string()},
       {{"--package", (file / "out").string()}, "--package: cannot write in " + (file / "out").string()},
       {{"--report", (file / "out").string()}, "--report: cannot write in " + (file / "out").string()},
-      {{"--package", (dir_ / "p").string(), "--format", "2023-07"}, "--format takes legacy or 2025-09"},
+      {{"--package", (dir_ / "p").string(), "--format", "2023-07"},
+       "runner: unknown package format '2023-07'; did you mean 2025-09? (the package formats are legacy, 2025-09)"},
+      {{"--package", (dir_ / "p").string(), "--license", "cc-by"},
+       "runner: unknown licence 'cc-by'; did you mean cc by? (the licences are unknown, public domain, cc0, "},
+      {{"--quik"}, "runner: unknown option --quik; did you mean --quick? (runner --help tells the options)"},
       {{"--format", "legacy"}, "--format goes with --package"},
       {{"--seed", "5"}, "runner: --seed goes with --stress (runner --help tells the options)"},
       {{"-j", "0"}, "--jobs needs a positive whole number"},
@@ -334,7 +344,8 @@ TEST_F(Runner, CommandLineAsANewUserMeetsIt) {
       {{"--stress=mex_scan", "--seed=0"}, "--seed needs a positive whole number"},
       {{"--jobs=", "mex_scan"}, "--jobs needs a positive whole number"},
       {{"--stress"}, "runner: --stress needs a value (runner --help tells the options)"},
-      {{"--no-cache=1"}, "runner: unknown option --no-cache=1 (runner --help tells the options)"},
+      {{"--no-cache=1"},
+       "runner: unknown option --no-cache=1; did you mean --no-cache? (runner --help tells the options)"},
   };
   for (const Case& c : cases) {
     const run_result r = runner(c.args);
@@ -1003,7 +1014,7 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
        ":4: the first solution listed must be an accepted 'program'"},
       {"mex_scan", "time_limit 1\nmemory_limit 1\nformat sequence\nprogram mex_scan\n", ": no test"},
       {"mex_scan", "time_limit 1\nmemory_limit 1\nformat sequence\ntest x\n", ": no program"},
-      {"mex_scan", "time_limit 1\nmemory_limit 1\nformat tree\nprogram p\ntest x\n", ": unknown format tree"},
+      {"mex_scan", "time_limit 1\nmemory_limit 1\nformat tree\nprogram p\ntest x\n", ":3: unknown format 'tree' (the formats"},
       {"mex_scan", mex + "judge circle_judge\ntest x\n", "a judge goes with an interactive task, and only there"},
       {"circle_seek", "time_limit 1\nmemory_limit 1\nformat circle\nprogram circle_seek\ntest x\n",
        "the circle task needs a judge line"},
@@ -1031,6 +1042,91 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << "\n" << r.err;
     EXPECT_EQ(r.err.rfind("runner: ", 0), 0u) << r.err;
   }
+}
+
+// A fault of a real task's manifest, copied here, stops the runner before
+// anything runs, under --quick too: exit status 2, no table, no report, and
+// a line with the file, the line and the fix (for a word that is none of
+// those accepted there, the nearest of them and their list). A row makes
+// the first line that starts with `from` `to` (a `to` that starts with "+":
+// that line kept, the rest of `to` on the line after it; an empty `from`:
+// `to` appended), the faulty line; an empty `to` removes every line `from`,
+// a fault of the whole file. Every fault of the manifests is told, each
+// manifest's in line order.
+TEST_F(Runner, ManifestFaultsNameTheFileTheLineAndTheFix) {
+  const std::string real = slurp_file(fs::path(TASKS_DIR) / "mex_scan" / "task.txt");
+  const fs::path path = tasks_ / "mex_scan" / "task.txt";
+  struct Case {
+    std::string from, to, message;
+  };
+  const std::string verdicts = "(the verdicts are OK, WA, PE, TL, ML, OLE, RE, skip)";
+  const std::vector<Case> cases = {
+      {"time_limit ", "time_limt 2", "unknown entry 'time_limt'; did you mean time_limit? (the entries are label, "},
+      {"format ", "format sequense",
+       "unknown format 'sequense'; did you mean sequence? (the formats are " + runner::name_list(runner::format_names()) +
+           ")"},
+      {"test ", "+expect mex_scan TLE",
+       "unknown verdict 'TLE'; did you mean TL? " + verdicts},
+      {"wrong TL ", "wrong TLE mex_scan_quadratic",
+       "a wrong solution must fail with WA, PE, TL, ML, OLE or RE, not 'TLE'; did you mean TL?"},
+      {"test ", "+expect mex_scan_sortd WA",
+       "'mex_scan_sortd' is not a program of this task; did you mean mex_scan_sorted? (the programs are mex_scan, "},
+      {"", "bound nn no test needs it",
+       "unknown quantity 'nn'; did you mean n? (the quantities of mex_scan are n, value)"},
+      {"", "class equall every test differs",
+       "unknown class 'equall'; did you mean equal? (the classes of mex_scan are negative, non_negative, "},
+      {"", "bound colour mex_scan has none", "unknown quantity 'colour' (the quantities of mex_scan are n, value)"},
+      {"sample", "", "no test is marked `sample`: a judge package shows at least one test in the statement; "
+                        "write `sample` on the line after that test's `test` line"},
+  };
+  const auto lines_before = [](const std::string& text, std::size_t at) {
+    return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+  };
+  for (const Case& c : cases) {
+    std::string text = real;
+    std::string where = path.string() + ": ";
+    if (c.to.empty()) {
+      for (std::size_t at = text.find("\n" + c.from + "\n"); at != std::string::npos;
+           at = text.find("\n" + c.from + "\n")) {
+        text.erase(at + 1, c.from.size() + 1);
+      }
+    } else {
+      std::size_t at = c.from.empty() ? text.size() : text.find("\n" + c.from) + 1;
+      ASSERT_LE(at, text.size()) << c.from;
+      const std::size_t end = c.from.empty() ? at : text.find('\n', at);
+      const bool after = c.to[0] == '+';
+      text.replace(at, end - at,
+                   after ? text.substr(at, end - at) + "\n" + c.to.substr(1) : c.from.empty() ? c.to + "\n" : c.to);
+      where = path.string() + ":" + std::to_string(lines_before(text, at) + 1 + (after ? 1 : 0)) + ": ";
+    }
+    fs::remove_all(tasks_);
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+    const run_result r = runner({"mex_scan", "--quick"});
+    EXPECT_EQ(r.exit_code, 2) << c.to << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind("runner: " + where + c.message, 0), 0u) << c.to << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "") << c.to;
+    EXPECT_FALSE(fs::exists(report_)) << c.to;
+  }
+
+  // Every fault, each manifest's in line order, and the runs not begun.
+  fs::remove_all(tasks_);
+  manifest("mex_scan", real + "class equall a\nbound nn b\n", false);
+  const int last = lines_before(real, real.size());
+  manifest("root_report", "time_limit 2\nmemory_limit 256\nformat children_lst\nprogram root_report\n"
+                          "test pathtree_maker -n 5 1\n");
+  const run_result r = runner({});
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  EXPECT_EQ(r.err, "runner: " + path.string() + ":" + std::to_string(last + 1) +
+                       ": unknown class 'equall'; did you mean equal? (the classes of mex_scan are negative, "
+                       "non_negative, both_signs, equal, increasing, decreasing, repeated, distinct)\n"
+                       "runner: " + path.string() + ":" + std::to_string(last + 2) +
+                       ": unknown quantity 'nn'; did you mean n? (the quantities of mex_scan are n, value)\n"
+                       "runner: " + (tasks_ / "root_report" / "task.txt").string() +
+                       ":3: unknown format 'children_lst'; did you mean children_list? (the formats are " +
+                       runner::name_list(runner::format_names()) + ")\n");
+  EXPECT_EQ(r.out, "");
 }
 
 // The task's own validator program judges its invalid inputs, its format's
@@ -1144,8 +1240,9 @@ TEST(RunnerInvalidInputs, EveryFormatHasThemAndEveryTasksValidatorRejectsThem) {
 
 // A bound that no test reaches fails the task unless the manifest says
 // why; the table shows both ends, the tests reaching them and the reason;
-// a stale reason, or one for a quantity the format lacks, fails too, and so
-// does a test past the task's own bound (bitonic_count's 10000 values,
+// a stale reason fails too (one for a quantity the task lacks is a manifest
+// fault: ManifestFaultsNameTheFileTheLineAndTheFix), and so does a test past
+// the task's own bound (bitonic_count's 10000 values,
 // tighter than the format's).
 TEST_F(Runner, BoundsMustBeReachedOrExplained) {
   const std::string tests = "program mex_scan\ntest sequence_gen -n 1 -shape random -max 0 1\n"
@@ -1175,16 +1272,11 @@ TEST_F(Runner, BoundsMustBeReachedOrExplained) {
   report = slurp_file(report_ / "mex_scan.md");
   EXPECT_NE(report.find("| 40 (not reached) | 02 | the tiny set stops at 40 |"), std::string::npos) << report;
 
-  manifest("mex_scan", std::string(kMexHeader) + tests + "bound n why\nbound value stale\nbound colour none\n",
-           false);
+  manifest("mex_scan", std::string(kMexHeader) + tests + "bound n why\nbound value stale\n", false);
   r = runner({"mex_scan"});
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("the bound of value (-2147483648..2147483647) is reached at both ends, but the "
                        "manifest says why not: stale"),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("the manifest gives a reason for the bound of colour, which the task does not "
-                       "bound (its quantities: n, value)"),
             std::string::npos)
       << r.out;
 
@@ -1202,7 +1294,7 @@ TEST_F(Runner, BoundsMustBeReachedOrExplained) {
 // A class that no test is in fails the task unless the manifest says why;
 // the table gives each class and its first test, the task's own classes
 // after the format's, and the manifest's reason; a reason for a class with
-// a test, or for a class the task lacks, fails too.
+// a test fails too (one for a class the task lacks is a manifest fault).
 TEST_F(Runner, ClassesMustBeCoveredOrExplained) {
   const std::string tests = "program mex_scan\ntest sequence_gen -n 1 -shape random -max 0 1\n"
                             "test sequence_gen -n 40 -shape extreme 2\nbound n the tiny set stops at 40\n";
@@ -1244,16 +1336,11 @@ TEST_F(Runner, ClassesMustBeCoveredOrExplained) {
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("mex_scan passed; classes not drawn: both_signs"), std::string::npos) << r.out;
 
-  manifest("mex_scan", std::string(kMexHeader) + tests + reasons + "class repeated stale\nclass star none\n", false);
+  manifest("mex_scan", std::string(kMexHeader) + tests + reasons + "class repeated stale\n", false);
   r = runner({"mex_scan"});
   EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("mex_scan: the class repeated (a value that occurs twice or more) has test 02, but the "
                        "manifest says why not: stale"),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("mex_scan: the manifest gives a reason for the class star, which the task does not "
-                       "have (its classes: negative, non_negative, both_signs, equal, increasing, decreasing, "
-                       "repeated, distinct)"),
             std::string::npos)
       << r.out;
 
@@ -1397,7 +1484,7 @@ TEST_F(Runner, RunsThePartOfATaskItNames) {
   const run_result whole = runner({"mex_scan"});
   EXPECT_EQ(whole.exit_code, 1) << whole.out;
   EXPECT_EQ(whole.out.find("partial"), std::string::npos) << whole.out;
-  EXPECT_NE(whole.out.find("got it on none of the 1 tests"), std::string::npos) << whole.out;
+  EXPECT_NE(whole.out.find("got it on none of the 1 test:"), std::string::npos) << whole.out;
 }
 
 TEST_F(Runner, NamingWhatATaskLacksIsAUsageErrorThatNamesWhatItHas) {
@@ -1464,7 +1551,7 @@ TEST_F(Runner, TellsEachProgramsVerdictsWhenItsRunsAreDone) {
   // "...; slowest mex_scan/NN S.SS s of 0.5", the test and the time as they came.
   auto without_slowest = [](const std::string& line) { return line.substr(0, line.find("; slowest ")); };
   EXPECT_EQ(without_slowest(lines[0]), "mex_scan: 2 OK") << lines[0];
-  EXPECT_EQ(lines[1], "mex_scan: 2 tests, 1 unexpected verdicts");
+  EXPECT_EQ(lines[1], "mex_scan: 2 tests, 1 unexpected verdict");
   EXPECT_EQ(without_slowest(lines[2]), "mex_scan_off_by_one: 1 OK, 1 WA unexpected") << lines[2];
   EXPECT_EQ(lines[3], "standin_spin: 2 TL as expected");
   const std::string slowest = lines[0].substr(lines[0].find("; slowest "));

@@ -222,7 +222,7 @@ TEST(Sandbox, ARefusedSandboxStopsTheRunUnlessWaived) {
   fs::create_directories(dir.path / "tasks" / "mex_scan");
   proc::write_file(dir.path / "tasks" / "mex_scan" / "task.txt",
                    "time_limit 5\nmemory_limit 64\nformat sequence\nprogram mex_scan\n"
-                   "test sequence_gen -n 1 -shape equal -max 0 1\n"
+                   "test sequence_gen -n 1 -shape equal -max 0 1\nsample\n"
                    "bound n a tiny set\nbound value a tiny set\nno_time_window a tiny set\n"
                    "class negative a tiny set\nclass both_signs a tiny set\nclass equal a tiny set\n"
                    "class increasing a tiny set\nclass decreasing a tiny set\n"
@@ -243,7 +243,7 @@ TEST(Sandbox, ARefusedSandboxStopsTheRunUnlessWaived) {
   waived.push_back("--no-sandbox");
   r = masked(waived);
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_EQ(r.out.rfind("1 of 1 runs of mex_scan ran without a sandbox (--no-sandbox)\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("1 of 1 run of mex_scan ran without a sandbox (--no-sandbox)\n", 0), 0u) << r.out;
   r = masked({program_path("interact"), program_path("standin_reach"), "environment", "--", "/bin/true"});
   EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
   EXPECT_NE(r.err.find("interact: the kernel refuses the program a sandbox (cannot mount a /proc of its own"),

@@ -92,7 +92,7 @@ const broken broken_pieces[] = {
      [](const fs::path& t) {
        write(t / "task.txt", replaced(slurp(t / "task.txt"), "\nsample\n", "\n"));
      },
-     "tasks/mex_scan/task.txt has no `sample` line"},
+     "tasks/mex_scan/task.txt: no test is marked `sample`: a judge package shows at least one test"},
     {"NoWrongSolution", [](const fs::path& t) { fs::remove(t / "wrong" / "mex_scan_sorted.cpp"); },
      "tasks/mex_scan/wrong/mex_scan_sorted.cpp is missing: the source of the wrong solution"},
     {"AProgramNoTargetBuilds",

@@ -29,7 +29,7 @@ class TimeWindow : public testing::Test {
   runner::task_manifest manifest(const std::string& text) {
     fs::create_directories(dir_.path / "mex_scan");
     const fs::path path = dir_.path / "mex_scan" / "task.txt";
-    std::ofstream(path) << text;
+    std::ofstream(path) << text << "sample\n";  // the last test a sample, as every manifest has one
     return runner::read_manifest(path);
   }
   // The task's two tests as made, with the inputs `first` and `second`.

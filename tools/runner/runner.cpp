@@ -35,15 +35,18 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "task/bounds_table.h"
 #include "task/check.h"
+#include "task/counted.h"
 #include "verify/expectations.h"
 #include "verify/invalid_inputs.h"
 #include "verify/judge_limits.h"
 #include "task/manifest.h"
+#include "task/nearest.h"
 #include "task/new_task.h"
 #include "options.h"
 #include "package/package.h"
@@ -138,7 +141,8 @@ usage: runner [TASK...] [options]
   -h, --help             this text
 
 Exit status: 0 when every run got the verdict its manifest expects, 1 when
-one did not, 2 on a usage error or when a test cannot be made, 130 when
+one did not, 2 on a usage error, a fault in a manifest (each told, before
+anything runs) or when a test cannot be made, 130 when
 stopped by SIGINT (Ctrl-C) or SIGTERM: every run is stopped, the temporary
 folders are removed, and the table of the runs made so far is printed,
 marked incomplete (a second signal ends it at once).
@@ -165,6 +169,21 @@ struct options {
   bool interactive = false;
   std::vector<std::string> args;  // the command line after the runner's name, as the report shows it
 };
+
+// Every long option that help_text lists, as its lines begin: "  --quick",
+// "  -j, --jobs N" (the one-letter ones are too short to suggest).
+std::vector<std::string> option_names() {
+  std::vector<std::string> names;
+  std::istringstream lines(help_text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  -", 0) != 0) continue;
+    std::istringstream words(line);
+    for (std::string w; words >> w && w[0] == '-';) {
+      if (w.rfind("--", 0) == 0) names.push_back(w);
+    }
+  }
+  return names;
+}
 
 [[noreturn]] void usage(const std::string& message) {
   std::cerr << "runner: " << message << " (runner --help tells the options)\n";
@@ -196,10 +215,10 @@ void check_new_task(const options& o, bool choosing) {
   if (!task_name_ok(*o.new_task)) {
     usage("--new takes a name of letters, digits and '_' that starts with a letter, not '" + *o.new_task + "'");
   }
-  std::string names;
-  for (const std::string& f : format_names()) names += (names.empty() ? "" : ", ") + f;
-  if (!o.input_format) usage("--new needs --input-format F, one of " + names);
-  if (!known_format(*o.input_format)) usage("unknown format '" + *o.input_format + "'; the formats are " + names);
+  if (!o.input_format) usage("--new needs --input-format F, one of " + name_list(format_names()));
+  if (!known_format(*o.input_format)) {
+    usage("unknown format '" + *o.input_format + "'" + suggestion(*o.input_format, format_names(), "formats"));
+  }
 }
 
 options parse_options(int argc, char** argv) {
@@ -242,14 +261,18 @@ options parse_options(int argc, char** argv) {
         o.package_dir = value;
       } else if (args.value("--format", value)) {
         const std::optional<package_format> f = format_named(value);
-        if (!f) usage("--format takes legacy or 2025-09");
+        if (!f) {
+          usage("unknown package format '" + value + "'" +
+                suggestion(value, {format_name(package_format::legacy), format_name(package_format::current)},
+                           "package formats"));
+        }
         o.formats = {*f};
         o.one_format = true;
       } else if (args.value("--license", value)) {
         o.package.license = value;
         const std::vector<std::string>& known = licenses();
         if (std::find(known.begin(), known.end(), o.package.license) == known.end()) {
-          usage("unknown licence '" + o.package.license + "'");
+          usage("unknown licence '" + o.package.license + "'" + suggestion(o.package.license, known, "licences"));
         }
       } else if (args.value("--rights-owner", value)) {
         o.package.rights_owner = value;
@@ -278,7 +301,8 @@ options parse_options(int argc, char** argv) {
       } else if (args.flag("--interactive")) {
         o.interactive = true;
       } else if (args.word().rfind("-", 0) == 0) {
-        usage("unknown option " + args.word());
+        const std::optional<std::string> near = nearest_name(args.word(), option_names());
+        usage("unknown option " + args.word() + (near ? "; did you mean " + *near + "?" : ""));
       } else {
         o.only.push_back(args.word());
       }
@@ -360,6 +384,19 @@ std::optional<std::string> task_of_program(const std::vector<fs::path>& paths, c
   return std::nullopt;
 }
 
+// What the bound and class lines of the task's manifest name that the
+// task lacks (manifest_name_faults), against its check's quantities and
+// classes.
+std::vector<std::string> name_faults(const task& t) {
+  std::vector<std::string> quantities, classes;
+  for (const formats::quantity& q : t.c->bounds(format_quantities(t.manifest.format))) quantities.push_back(q.name);
+  for (const formats::input_class& c : task_classes(*t.c, t.manifest.format)) classes.push_back(c.name);
+  return manifest_name_faults(t.manifest, quantities, classes);
+}
+
+// The tasks chosen, each manifest read and checked before anything runs:
+// every fault of every manifest is told, one line each (a manifest's
+// reading stops at its first), the last one thrown.
 std::vector<task> load_tasks(const options& o) {
   if (!fs::is_directory(o.tasks)) {
     throw std::runtime_error("no tasks folder at " + fs::absolute(o.tasks).lexically_normal().string() +
@@ -386,17 +423,30 @@ std::vector<task> load_tasks(const options& o) {
     }
   }
   std::vector<task> tasks;
+  std::vector<std::string> faults;
   for (const fs::path& p : paths) {
     const std::string name = p.parent_path().filename().string();
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
-    task t{read_manifest(p), nullptr};
-    if (!known_format(t.manifest.format)) {
-      throw std::runtime_error(p.string() + ": unknown format " + t.manifest.format);
+    try {
+      task t{read_manifest(p), nullptr};
+      const std::string& format = t.manifest.format;
+      if (!known_format(format)) {
+        faults.push_back(p.string() + ":" + std::to_string(t.manifest.format_line) + ": unknown format '" + format +
+                         "'" + suggestion(format, format_names(), "formats"));
+        continue;
+      }
+      if (o.time_limit) t.manifest.time_limit = *o.time_limit;
+      if (o.memory_limit) t.manifest.memory_limit_mib = *o.memory_limit;
+      t.c = make_check(t.manifest, o.bin);
+      for (std::string& f : name_faults(t)) faults.push_back(std::move(f));
+      tasks.push_back(std::move(t));
+    } catch (const std::runtime_error& e) {
+      faults.push_back(e.what());
     }
-    if (o.time_limit) t.manifest.time_limit = *o.time_limit;
-    if (o.memory_limit) t.manifest.memory_limit_mib = *o.memory_limit;
-    t.c = make_check(t.manifest, o.bin);
-    tasks.push_back(std::move(t));
+  }
+  if (!faults.empty()) {
+    for (std::size_t k = 0; k + 1 < faults.size(); ++k) std::cerr << "runner: " << faults[k] << "\n";
+    throw std::runtime_error(faults.back());
   }
   // The set's order is the manifests' labels; `paths` is in name order.
   std::stable_sort(tasks.begin(), tasks.end(), [](const task& a, const task& b) {
@@ -592,7 +642,8 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
       if (!progress.shown) {
         std::size_t tests = 0;
         for (std::size_t i = 0; i < r.outcome.tests.size(); ++i) tests += choice.test(i) ? 1 : 0;
-        std::cerr << m.name << ": " << tests << " tests, " << r.failures.size() << " unexpected verdicts\n";
+        std::cerr << m.name << ": " << counted(tests, "test") << ", " << counted(r.failures.size(), "unexpected verdict")
+                  << "\n";
       }
     } catch (...) {
       // The first failure is the one to tell; the others stop at their next run.
@@ -633,7 +684,7 @@ int verify_all(const options& o, const std::vector<task>& tasks) {
   write_report(o.report, results, made);
   std::cout << "\n"
             << (failures == 0 ? "every run got its expected verdict"
-                              : std::to_string(failures) + " unexpected verdicts")
+                              : counted(failures, "unexpected verdict"))
             << "; report in " << o.report.string() << "\n";
   return failures == 0 ? 0 : 1;
 }
@@ -657,8 +708,8 @@ int package_all(const options& o, const std::vector<task>& tasks) {
     for (package_format f : o.formats) {
       const fs::path dir = format_dir(f);
       contest.back().statement = write_package(m, *t.c, tests, o.bin, dir, o.package, f);
-      std::cout << "wrote " << (dir / package_name(m.name)).string() << " and its zip (" << tests.size()
-                << " tests, " << m.programs.size() << " submissions)\n";
+      std::cout << "wrote " << (dir / package_name(m.name)).string() << " and its zip ("
+                << counted(tests.size(), "test") << ", " << counted(m.programs.size(), "submission") << ")\n";
     }
     fs::remove_all(work.path / m.name);
   }
@@ -702,7 +753,7 @@ int time_limits_all(const options& o, const std::vector<task>& tasks) {
     fs::remove_all(work.path / m.name);
   }
   std::cout << (failures == 0 ? "every limit lies inside its window with room"
-                              : std::to_string(failures) + " faults")
+                              : counted(failures, "fault"))
             << "; built with `" << join_words(judge_build) << "`, timed on " << machine
             << (o.s.sandbox ? "" : ", without a sandbox (--no-sandbox)") << "\n";
   return failures == 0 ? 0 : 1;

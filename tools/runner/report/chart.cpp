@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "report/escaped.h"
+#include "task/counted.h"
 #include "task/formatted.h"
 
 namespace chart {
@@ -18,6 +19,7 @@ namespace chart {
 namespace {
 
 using markup::escaped;
+using runner::counted;
 using runner::formatted;
 
 // Page and plot area in SVG user units; y grows downwards.
@@ -242,9 +244,7 @@ std::string growth_chart_svg(const std::string& title, const std::vector<timing>
   if (runs.empty()) {
     legend.push_back("no runs");
   } else if (fit.time_outs > 0) {
-    legend.push_back("not fitted: " + std::to_string(fit.time_outs) +
-                     (fit.time_outs == 1 ? " time-out" : " time-outs") + " of " + std::to_string(runs.size()) +
-                     " runs");
+    legend.push_back("not fitted: " + counted(fit.time_outs, "time-out") + " of " + counted(runs.size(), "run"));
     legend.push_back(std::string("a time-out's time is only where it was stopped; crosses: time-outs") +
                      (limited ? ", on the limit" : ""));
   } else {
@@ -254,10 +254,8 @@ std::string growth_chart_svg(const std::string& title, const std::vector<timing>
     legend.push_back(
         fit.exponent ? "fitted: n = " + formatted("%.15g", fit.sizes.front()) + ".." +
                            formatted("%.15g", fit.sizes.back()) + ", " +
-                           std::to_string(fit.sizes.size()) + " sizes (" + rule + ")"
-                     : "fitted: " + std::to_string(fit.sizes.size()) +
-                           (fit.sizes.size() == 1 ? " size" : " sizes") + ", 2 needed (" + rule +
-                           ")");
+                           counted(fit.sizes.size(), "size") + " (" + rule + ")"
+                     : "fitted: " + counted(fit.sizes.size(), "size") + ", 2 needed (" + rule + ")");
     legend.push_back("slope: median over pairs of fitted sizes; filled: fitted; dashed: n^1, n^2");
   }
   for (std::size_t k = 0; k < legend.size(); ++k) {

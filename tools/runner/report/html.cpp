@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "report/escaped.h"
+#include "task/counted.h"
 #include "task/formatted.h"
 #include "verify/expectations.h"
 #include "verify/time_window.h"
@@ -44,8 +45,8 @@ std::string page_start(const std::string& title) {
 std::string provenance_html(const provenance& p) {
   return "<p class=\"provenance\" id=\"provenance\">Made <span id=\"made\">" + escaped(p.made) +
          "</span>; commit <span id=\"commit\">" + escaped(p.commit) + "</span>; machine <span id=\"cpu\">" +
-         escaped(p.cpu) + "</span>, <span id=\"jobs\">" + std::to_string(p.jobs) +
-         "</span> cores used (--jobs); options <code id=\"options\">" +
+         escaped(p.cpu) + "</span>, <span id=\"jobs\">" + std::to_string(p.jobs) + "</span> " +
+         noun_for(p.jobs, "core") + " used (--jobs); options <code id=\"options\">" +
          escaped(p.options.empty() ? "(none)" : p.options) + "</code>.</p>\n";
 }
 

@@ -9,6 +9,7 @@
 #include "report/html.h"
 #include "report/run_record.h"
 #include "verify/expectations.h"
+#include "task/counted.h"
 #include "task/formatted.h"
 
 namespace runner {
@@ -164,7 +165,7 @@ std::string sandbox_note(const task_manifest& task, const task_outcome& outcome)
     if (r) count(*r);
   }
   if (bare == 0) return "";
-  return std::to_string(bare) + " of " + std::to_string(made) + " runs of " + task.name +
+  return std::to_string(bare) + " of " + counted(made, "run") + " of " + task.name +
          " ran without a sandbox (--no-sandbox)";
 }
 
@@ -310,9 +311,9 @@ void write_report(const std::filesystem::path& dir, const std::vector<task_resul
   std::ofstream md(path);
   md << "# Problem-set verification\n\nThis run: ";
   for (std::size_t k = 0; k < results.size(); ++k) md << (k ? ", " : "") << results[k].task.name;
-  md << ", " << made.jobs << (made.jobs == 1 ? " run" : " runs") << " at once. ";
+  md << ", " << counted(made.jobs, "run") << " at once. ";
   md << (failures == 0 ? "Every program got the verdict its manifest expects on every test.\n"
-                       : std::to_string(failures) + " runs got an unexpected verdict.\n");
+                       : counted(failures, "run") + " got an unexpected verdict.\n");
   md << "\n";
   for (const task_result& r : results) {
     if (const std::string note = sandbox_note(r.task, r.outcome); !note.empty()) md << "**" << note << ".**\n\n";

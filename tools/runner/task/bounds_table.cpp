@@ -7,27 +7,14 @@
 #include <map>
 #include <utility>
 
+#include "task/nearest.h"
+
 namespace runner {
 
 namespace {
 
 bool low_reached(const bound_row& r) { return r.reached.any && r.reached.least <= r.q.lo; }
 bool high_reached(const bound_row& r) { return r.reached.any && r.reached.greatest >= r.q.hi; }
-
-// A failure for each reason the manifest gives for a name that `names`
-// lacks: "...the bound of colour, which the task does not bound (its
-// quantities: n, value)".
-void stale_reasons(const task_manifest& task, const std::map<std::string, std::string>& reasons,
-                   const std::vector<std::string>& names, const std::string& kind, const std::string& lacks,
-                   std::vector<std::string>& failures) {
-  for (const auto& [name, reason] : reasons) {
-    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
-    std::string list;
-    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
-    failures.push_back(task.name + ": the manifest gives a reason for the " + kind + name +
-                       ", which the task does not " + lacks + list + ")");
-  }
-}
 
 // "mex_scan: bounds n reached at both ends; value NOT REACHED": each
 // group's names, then its phrase; the empty groups left out.
@@ -108,9 +95,6 @@ std::vector<std::string> bound_failures(const task_manifest& task, const std::ve
       failures.push_back(name + " is reached at both ends, but the manifest says why not: " + r.reason);
     }
   }
-  std::vector<std::string> names;
-  for (const bound_row& r : rows) names.push_back(r.q.name);
-  stale_reasons(task, task.bound_reasons, names, "bound of ", "bound (its quantities: ", failures);
   return failures;
 }
 
@@ -182,9 +166,7 @@ std::vector<class_row> class_rows(const task_manifest& task, const std::vector<f
 
 std::vector<std::string> class_failures(const task_manifest& task, const std::vector<class_row>& rows) {
   std::vector<std::string> failures;
-  std::vector<std::string> names;
   for (const class_row& r : rows) {
-    names.push_back(r.c.name);
     const std::string name = task.name + ": the class " + r.c.name + " (" + r.c.what + ")";
     if (r.first_test.empty() && r.reason.empty()) {
       failures.push_back(name + " has no test; add one, or say why in the manifest: class " + r.c.name +
@@ -194,8 +176,26 @@ std::vector<std::string> class_failures(const task_manifest& task, const std::ve
       failures.push_back(name + " has test " + r.first_test + ", but the manifest says why not: " + r.reason);
     }
   }
-  stale_reasons(task, task.class_reasons, names, "class ", "have (its classes: ", failures);
   return failures;
+}
+
+std::vector<std::string> manifest_name_faults(const task_manifest& task, const std::vector<std::string>& quantities,
+                                              const std::vector<std::string>& classes) {
+  std::vector<std::pair<int, std::string>> faults;
+  auto unknown = [&](const std::map<std::string, int>& lines, const std::vector<std::string>& names,
+                     const std::string& kind, const std::string& plural) {
+    for (const auto& [name, line] : lines) {
+      if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+      faults.emplace_back(line, task.path.string() + ":" + std::to_string(line) + ": unknown " + kind + " '" +
+                                    name + "'" + suggestion(name, names, plural + " of " + task.name));
+    }
+  };
+  unknown(task.bound_lines, quantities, "quantity", "quantities");
+  unknown(task.class_lines, classes, "class", "classes");
+  std::sort(faults.begin(), faults.end());
+  std::vector<std::string> messages;
+  for (auto& f : faults) messages.push_back(std::move(f.second));
+  return messages;
 }
 
 std::vector<std::vector<std::string>> classes_cells(const std::vector<class_row>& rows) {

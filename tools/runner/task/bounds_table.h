@@ -36,8 +36,9 @@ std::vector<bound_row> bound_rows(const task_manifest& task, const std::vector<f
 bool both_ends_reached(const bound_row& r);
 
 // What breaks the manifest: an end not reached without a reason, a value
-// beyond a bound, a reason for a bound reached at both ends or for a
-// quantity the task does not have. One message each, naming the task.
+// beyond a bound, a reason for a bound reached at both ends. One message
+// each, naming the task. (A reason for a quantity the task does not have is
+// manifest_name_faults'.)
 std::vector<std::string> bound_failures(const task_manifest& task, const std::vector<bound_row>& rows);
 
 // A bound's number as people read it: "1000000", "-2147483648", "0.000001".
@@ -65,10 +66,19 @@ struct class_row {
 std::vector<class_row> class_rows(const task_manifest& task, const std::vector<formats::input_class>& classes,
                                   const std::vector<test_case>& tests);
 
-// What breaks the manifest: a class without a test and without a reason, a
-// reason for a class with a test or for a class the task does not have.
-// One message each, naming the task.
+// What breaks the manifest: a class without a test and without a reason, or
+// a reason for a class with a test. One message each, naming the task. (A
+// reason for a class the task does not have is manifest_name_faults'.)
 std::vector<std::string> class_failures(const task_manifest& task, const std::vector<class_row>& rows);
+
+// What the manifest's `bound` and `class` lines name that the task lacks:
+// a quantity that is none of `quantities`, a class that is none of
+// `classes` (the task's, as its check gives them). One message each, in
+// line order: "PATH:LINE: unknown quantity 'nn'; did you mean n? (the
+// quantities of mex_scan are n, value)". It needs no test, so the runner
+// tells these before anything runs.
+std::vector<std::string> manifest_name_faults(const task_manifest& task, const std::vector<std::string>& quantities,
+                                              const std::vector<std::string>& classes);
 
 // The table as cells, a row of headings first, as every report shows it.
 std::vector<std::vector<std::string>> classes_cells(const std::vector<class_row>& rows);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "task/formatted.h"
+#include "task/nearest.h"
 
 namespace runner {
 
@@ -24,6 +25,17 @@ std::string join_words(const std::vector<std::string>& command) {
 std::string number_text(double v) { return formatted("%g", v); }
 
 namespace {
+
+// Every key that read_manifest reads, in the order manifest.h describes
+// them: a key is accepted when it is here, and a new key gets its reading
+// below and its name here.
+const std::vector<std::string> manifest_keys = {
+    "label", "time_limit", "memory_limit", "output_limit", "ac_to_time_limit", "time_limit_to_tle",
+    "time_resolution", "timed_on", "timing", "untimed", "no_time_window", "format", "judge", "program",
+    "wrong", "test", "expect", "sample", "stress", "bound", "class"};
+
+bool expected(verdict v) { return parse_expected_verdict(verdict_name(v)).has_value(); }
+bool failing(verdict v) { return expected(v) && v != verdict::OK && v != verdict::skip; }
 
 struct reader {
   std::filesystem::path path;
@@ -59,6 +71,9 @@ task_manifest read_manifest(const std::filesystem::path& path) {
     std::istringstream words(text);
     std::string key;
     if (!(words >> key)) continue;
+    if (std::find(manifest_keys.begin(), manifest_keys.end(), key) == manifest_keys.end()) {
+      r.error("unknown entry '" + key + "'" + suggestion(key, manifest_keys, "entries"));
+    }
     std::vector<std::string> rest;
     for (std::string w; words >> w;) rest.push_back(w);
     auto single = [&]() -> const std::string& {
@@ -117,6 +132,7 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       if (*end != '\0' || mib <= 0) r.error(key + " must be a positive whole number of MiB");
     } else if (key == "format") {
       m.format = single();
+      m.format_line = r.line;
     } else if (key == "judge") {
       m.judge = command();
     } else if (key == "program") {
@@ -124,8 +140,10 @@ task_manifest read_manifest(const std::filesystem::path& path) {
     } else if (key == "wrong") {
       if (rest.size() < 2) r.error("'wrong' takes a verdict and a command");
       const std::optional<verdict> v = parse_expected_verdict(rest[0]);
-      if (!v || *v == verdict::OK || *v == verdict::skip) {
-        r.error("a wrong solution must fail with WA, PE, TL, ML, OLE or RE, not '" + rest[0] + "'");
+      if (!v || !failing(*v)) {
+        const std::optional<std::string> near = nearest_name(rest[0], verdict_names(failing));
+        r.error("a wrong solution must fail with WA, PE, TL, ML, OLE or RE, not '" + rest[0] + "'" +
+                (near ? "; did you mean " + *near + "?" : ""));
       }
       add_program({rest.begin() + 1, rest.end()}, v);
     } else if (key == "test" || key == "test_file") {
@@ -160,21 +178,29 @@ task_manifest read_manifest(const std::filesystem::path& path) {
         r.error((bound ? "a second reason for the bound of " : "a second reason for the class ") + rest[0]);
       }
       reasons[rest[0]] = join_words({rest.begin() + 1, rest.end()});
+      (bound ? m.bound_lines : m.class_lines)[rest[0]] = r.line;
     } else if (key == "stress") {
       m.stress.push_back(command());
     } else if (key == "expect") {
       if (m.tests.empty()) r.error("'expect' must follow a test");
       if (rest.size() < 2) r.error("'expect' takes a program and a verdict");
       std::optional<verdict> v = parse_expected_verdict(rest.back());
-      if (!v) r.error("unknown verdict '" + rest.back() + "'");
+      if (!v) {
+        r.error("unknown verdict '" + rest.back() + "'" +
+                suggestion(rest.back(), verdict_names(expected), "verdicts"));
+      }
       rest.pop_back();
       const std::string label = join_words(rest);
       std::size_t p = 0;
       while (p < m.programs.size() && m.programs[p].label != label) ++p;
-      if (p == m.programs.size()) r.error("'" + label + "' is not a program of this task");
+      if (p == m.programs.size()) {
+        std::vector<std::string> labels;
+        for (const program& known : m.programs) labels.push_back(known.label);
+        r.error("'" + label + "' is not a program of this task" + suggestion(label, labels, "programs"));
+      }
       m.tests.back().expect[p] = *v;
     } else {
-      r.error("unknown entry '" + key + "'");
+      throw std::logic_error("the manifest key " + key + " of manifest_keys has no reading");
     }
   }
   // A folder opens as a stream whose first read fails, as does a file on a
@@ -186,6 +212,10 @@ task_manifest read_manifest(const std::filesystem::path& path) {
   if (m.format.empty()) r.error("no format");
   if (m.programs.empty()) r.error("no program");
   if (m.tests.empty()) r.error("no test");
+  if (std::none_of(m.tests.begin(), m.tests.end(), [](const test_line& t) { return t.sample; })) {
+    r.error("no test is marked `sample`: a judge package shows at least one test in the statement; write "
+            "`sample` on the line after that test's `test` line");
+  }
   if (!m.no_window_reason.empty() && !m.timings.empty()) {
     r.error("timing lines and no_time_window: the window is recorded or it is not");
   }

@@ -46,7 +46,8 @@
 //                           instead of OK (or instead of the wrong solution's
 //                           rule), one of OK WA PE TL ML OLE RE, or `skip`
 //   sample                  the test just above is a sample: a judge package
-//                           shows it in the statement (package.h)
+//                           shows it in the statement (package.h); at least
+//                           one test is
 //   stress sequence_gen ... a random small test for --stress; a seed is appended
 //   bound QUANTITY REASON   why the tests do not reach an end of the bound of
 //                           QUANTITY (a name of the format's, quantity.h); the
@@ -62,7 +63,7 @@
 // Commands name executables of the bin folder. How answers are checked is
 // not written here: the task's check, registered under the folder's name,
 // decides (tasks/<task>/check.cpp). time_limit, memory_limit, format, one
-// program and one test are required.
+// program and one test, a sample, are required.
 //
 // Reading is linear in the file's size. Tested by tests/runner_test.cpp.
 #pragma once
@@ -115,12 +116,16 @@ struct task_manifest {
   std::map<std::string, std::string> untimed;  // program -> why no CPU time bounds it
   std::string no_window_reason;
   std::string format;
+  int format_line = 0;  // the `format` line's number, for the runner's message on a format it lacks
   std::vector<std::string> judge;
   std::vector<program> programs;  // in manifest order; the first, an accepted one, is the reference
   std::vector<test_line> tests;
   std::vector<std::vector<std::string>> stress;
   std::map<std::string, std::string> bound_reasons;  // quantity -> why its bound is not reached
   std::map<std::string, std::string> class_reasons;  // input class -> why no test is in it
+  // The line of each reason above, for the message on a name the task lacks
+  // (manifest_name_faults).
+  std::map<std::string, int> bound_lines, class_lines;
 };
 
 // The words of `command` joined by single spaces.

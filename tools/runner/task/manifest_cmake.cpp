@@ -9,8 +9,7 @@
 //   task_needs            KIND|NAME for every executable a line names: the
 //                         programs, wrong solutions, generators of `test`
 //                         and `stress` lines, and the judge with `interact`
-//   task_samples          how many tests are samples
-// A manifest the parser refuses ends with its one-line message on standard
+// A manifest the parser refuses (one without a sample among them) ends with its one-line message on standard
 // error and exit status 1, which stops CMake with that message.
 //
 // Time and memory linear in the manifest. Tested by every configure of the
@@ -47,12 +46,9 @@ std::string cmake_of(const runner::task_manifest& m) {
     need("judge", m.judge[0]);
     need("judge", "interact");
   }
-  std::size_t samples = 0;
-  for (const runner::test_line& t : m.tests) samples += t.sample;
   return "# Written by manifest_cmake from " + m.path.string() + "; do not edit.\n"
          "set(task_wrong_solutions" + wrong + ")\n"
-         "set(task_needs" + needs + ")\n"
-         "set(task_samples " + std::to_string(samples) + ")\n";
+         "set(task_needs" + needs + ")\n";
 }
 
 }  // namespace

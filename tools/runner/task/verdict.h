@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace runner {
 
@@ -30,10 +31,13 @@ inline const char* verdict_name(verdict v) {
   return "";
 }
 
+// Every verdict, in the enum's order.
+constexpr verdict every_verdict[] = {verdict::OK, verdict::WA, verdict::PE, verdict::TL, verdict::ML,
+                                     verdict::OLE, verdict::RE, verdict::FAIL, verdict::skip};
+
 // The verdict that verdict_name gives as `word`.
 inline std::optional<verdict> parse_verdict(const std::string& word) {
-  for (verdict v : {verdict::OK, verdict::WA, verdict::PE, verdict::TL, verdict::ML, verdict::OLE,
-                    verdict::RE, verdict::FAIL, verdict::skip}) {
+  for (verdict v : every_verdict) {
     if (word == verdict_name(v)) return v;
   }
   return std::nullopt;
@@ -43,6 +47,16 @@ inline std::optional<verdict> parse_verdict(const std::string& word) {
 inline std::optional<verdict> parse_expected_verdict(const std::string& word) {
   const std::optional<verdict> v = parse_verdict(word);
   return v == verdict::FAIL ? std::nullopt : v;
+}
+
+// The names of the verdicts that `accepted` takes, in verdict order, as a
+// message lists them.
+inline std::vector<std::string> verdict_names(bool (*accepted)(verdict)) {
+  std::vector<std::string> names;
+  for (verdict v : every_verdict) {
+    if (accepted(v)) names.push_back(verdict_name(v));
+  }
+  return names;
 }
 
 }  // namespace runner

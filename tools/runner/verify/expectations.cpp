@@ -1,6 +1,8 @@
 // Expectations of a manifest; see expectations.h.
 #include "verify/expectations.h"
 
+#include "task/counted.h"
+
 namespace runner {
 
 namespace {
@@ -52,8 +54,7 @@ std::vector<std::string> broken_expectations(const task_manifest& task, const ta
     if (prog.must_fail && !killed && outcome.choice.every_test()) {
       failures.push_back(task.name + " " + prog.label + ": a wrong solution that must get " +
                          verdict_name(*prog.must_fail) + " got it on none of the " +
-                         std::to_string(outcome.tests.size()) +
-                         " tests: the test set lets it pass");
+                         counted(outcome.tests.size(), "test") + ": the test set lets it pass");
     }
   }
   return failures;

@@ -9,6 +9,7 @@
 #include "process.h"
 #include "queue_script.h"
 #include "sequence.h"
+#include "task/counted.h"
 
 namespace runner {
 
@@ -142,10 +143,10 @@ invalid_check check_invalid_inputs(const task_manifest& task, const std::filesys
 
 std::string invalid_line(const task_manifest& task, const invalid_check& c) {
   if (c.failures.empty()) {
-    return task.name + ": " + std::to_string(c.count) + " invalid inputs, each rejected by its validator";
+    return task.name + ": " + counted(c.count, "invalid input") + ", each rejected by its validator";
   }
-  return task.name + ": " + std::to_string(c.failures.size()) + " of " + std::to_string(c.count) +
-         " invalid inputs NOT rejected by its validator";
+  return task.name + ": " + std::to_string(c.failures.size()) + " of " + counted(c.count, "invalid input") +
+         " NOT rejected by its validator";
 }
 
 }  // namespace runner

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "task/counted.h"
 #include "task/test_formats.h"
 
 namespace fs = std::filesystem;
@@ -83,7 +84,7 @@ int stress(const task_manifest& task, const check& c, const settings& s,
     }
     std::vector<run_result> results;
     for (std::size_t p = 0; p < task.programs.size(); ++p) results.push_back(run_one(task, c, t, p, s));
-    progress(task.name + ": " + std::to_string(count) + " random tests");
+    progress(task.name + ": " + counted(count, "random test"));
     const std::size_t p = first_failure(results, options.counted);
     if (p == std::string::npos) {
       fs::remove_all(dir);
@@ -110,7 +111,7 @@ int stress(const task_manifest& task, const check& c, const settings& s,
     return 1;
   }
   progress("");
-  out << "stress " << task.name << ": " << count << " random tests (seeds " << options.first_seed
+  out << "stress " << task.name << ": " << counted(count, "random test") << " (seeds " << options.first_seed
       << " to " << options.first_seed + count - 1 << ") in " << options.seconds << " s, ";
   std::string names;
   for (std::size_t p = 0; p < task.programs.size(); ++p) {

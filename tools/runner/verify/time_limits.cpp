@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "verify/expectations.h"
+#include "task/counted.h"
 #include "task/formatted.h"
 #include "task/joined_source.h"
 #include "verify/judge_limits.h"
@@ -76,7 +77,7 @@ measurement measure_window(const task_manifest& task, const check& c, const task
   std::vector<proc::command> builds(n_programs);
   std::vector<std::string> build_errors(n_programs);
   {
-    progress("building " + std::to_string(timed.size()) + " submissions as judges do");
+    progress("building " + counted(timed.size(), "submission") + " as judges do");
     std::vector<std::thread> threads;
     for (std::size_t p : timed) {
       threads.emplace_back([&, p] {
@@ -135,8 +136,7 @@ measurement measure_window(const task_manifest& task, const check& c, const task
       const double seconds = std::ceil(most * 1000 - 1e-9) / 1000;
       figure(p, at, seconds);
       m.log.push_back(label + ": at most " + seconds_text(seconds) + " on " + outcome.tests[at].name + ", " +
-                      std::to_string(repeats) + " runs on each of its " + std::to_string(order.size()) +
-                      " slowest tests");
+                      counted(repeats, "run") + " on each of its " + counted(order.size(), "slowest test"));
       continue;
     }
     order = margin_tests(task, outcome, p);
@@ -167,7 +167,7 @@ measurement measure_window(const task_manifest& task, const check& c, const task
       const double seconds = std::floor(least * 1000 + 1e-9) / 1000;
       figure(p, i, seconds);
       m.log.push_back(label + ": still running at " + seconds_text(seconds) + " on " + outcome.tests[i].name +
-                      " in " + std::to_string(repeats) + " runs");
+                      " in " + counted(repeats, "run"));
       break;
     }
     if (!found) {
