@@ -59,21 +59,36 @@ std::vector<std::string> table_row(const std::string& out, const std::string& ta
   return {};
 }
 
-// Whether the test that `generator` writes is in each of the task's classes
-// (runner::task_classes): none for a test the generator or the format refuses.
-std::vector<bool> test_classes(const runner::task_manifest& m, const runner::check& c,
-                               const std::vector<std::string>& generator) {
-  std::vector<bool> in(runner::task_classes(c, m.format).size(), false);
-  if (!fs::exists(program_path(generator[0]))) return in;
+// What the task's validator (<task>_validator) reports of the test that
+// `generator` writes, as the runner reads it: nullopt for a test the
+// generator or the validator refuses, or a task without a validator.
+std::optional<runner::validator_report> test_report(const runner::task_manifest& m,
+                                                    const std::vector<std::string>& generator) {
+  const std::string validator = program_path(m.name + "_validator");
+  if (!fs::exists(program_path(generator[0])) || !fs::exists(validator)) return std::nullopt;
   const run_result made = run_program(program_path(generator[0]), {generator.begin() + 1, generator.end()});
-  if (made.exit_code != 0) return in;
+  if (made.exit_code != 0) return std::nullopt;
+  const proc::temp_dir dir("runner_test_report");
+  const fs::path file = dir.path / "report";
+  if (run_program(validator, {"--report", file.string()}, {.input = made.out}).exit_code != 42) return std::nullopt;
+  return runner::read_validator_report(slurp_file(file));
+}
+
+// The reports of the tests of the manifest at `path` that its validator
+// accepts; none when the manifest is one the runner refuses (those tests
+// are about the refusal).
+std::vector<runner::validator_report> test_reports(const fs::path& path) {
+  runner::task_manifest m;
   try {
-    in = runner::measure_test(m.format, made.out).in_class;
+    m = runner::read_manifest(path);
   } catch (const std::exception&) {
-    return in;
+    return {};
   }
-  for (const runner::task_class& own : c.own_classes()) in.push_back(own.holds(made.out));
-  return in;
+  std::vector<runner::validator_report> reports;
+  for (const runner::test_line& t : m.tests) {
+    if (std::optional<runner::validator_report> r = test_report(m, t.command)) reports.push_back(std::move(*r));
+  }
+  return reports;
 }
 
 class Runner : public ::testing::Test {
@@ -101,38 +116,24 @@ class Runner : public ::testing::Test {
         text.find("no_time_window") == std::string::npos) {
       out << "\nno_time_window a tiny set\n";
     }
-    const std::size_t at = text.find("format ");
-    if (!bounds || at == std::string::npos) return;
-    const std::string format = text.substr(at + 7, text.find('\n', at) - at - 7);
-    if (!runner::known_format(format)) return;
-    out << "\n";
-    for (const formats::quantity& q : runner::format_quantities(format)) out << "bound " << q.name << " a tiny set\n";
     out.flush();
+    if (!bounds) return;
+    const std::vector<runner::validator_report> reports = test_reports(path);
+    if (reports.empty()) return;
+    out << "\n";
+    for (const runner::task_quantity& q : reports[0].quantities) out << "bound " << q.name << " a tiny set\n";
     for (const std::string& c : classes_without_test(path)) out << "class " << c << " a tiny set\n";
   }
 
-  // The classes of the task at `path` that none of its tests is in, each test
-  // made and measured as the runner does; none when the manifest or its
-  // task is one the runner refuses (those tests are about the refusal).
+  // The classes of the task at `path` that none of its tests is in, as its
+  // validator reports them.
   static std::vector<std::string> classes_without_test(const fs::path& path) {
-    std::unique_ptr<runner::check> check;
-    runner::task_manifest m;
-    try {
-      m = runner::read_manifest(path);
-      check = runner::make_check(m, fs::path(program_path("runner")).parent_path());
-    } catch (const std::exception&) {
-      return {};
-    }
-    const std::vector<formats::input_class> classes = runner::task_classes(*check, m.format);
-    std::vector<bool> covered(classes.size(), false);
-    for (const runner::test_line& t : m.tests) {
-      for (std::size_t k = 0; k < classes.size(); ++k) {
-        covered[k] = covered[k] || test_classes(m, *check, t.command).at(k);
-      }
-    }
+    const std::vector<runner::validator_report> reports = test_reports(path);
     std::vector<std::string> missing;
-    for (std::size_t k = 0; k < classes.size(); ++k) {
-      if (!covered[k]) missing.push_back(classes[k].name);
+    for (std::size_t k = 0; !reports.empty() && k < reports[0].classes.size(); ++k) {
+      if (std::none_of(reports.begin(), reports.end(), [&](const auto& r) { return r.in_class.at(k); })) {
+        missing.push_back(reports[0].classes[k].name);
+      }
     }
     return missing;
   }
@@ -855,6 +856,70 @@ TEST_F(Runner, ExportWritesTestsAndTheModelsAnswers) {
   }
 }
 
+// A task of its own format (`format own`): its validator defines the
+// format, so its bounds and classes tables are what the validator reports
+// (standin_grid_validator: rows and columns, square and blank), its
+// invalid inputs are its folder's alone, at least one, and one that the
+// validator accepts fails the run.
+TEST_F(Runner, ATaskOfItsOwnFormatTakesItsBoundsAndClassesFromItsValidator) {
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  fs::create_symlink(program_path("fixture_tokens"), bin / "fixture_tokens");
+  fs::create_symlink(program_path("standin_grid_validator"), bin / "fixture_tokens_validator");
+  std::ofstream(bin / "grid_gen") << "#!/bin/sh\ncase $1 in\n1) printf '1 1\\n.\\n' ;;\n"
+                                     "2) printf '2 3\\n.#.\\n##.\\n' ;;\n3) printf '2 2\\n..\\n.x\\n' ;;\nesac\n";
+  fs::permissions(bin / "grid_gen", fs::perms::owner_all);
+  const std::string head = "time_limit 1\nmemory_limit 64\nformat own\nprogram fixture_tokens\n"
+                           "test grid_gen 1\ntest grid_gen 2\n";
+  const std::string reasons = "bound rows small grids only\nbound columns small grids only\n";
+  manifest("fixture_tokens", head + reasons, false);
+  const fs::path invalid = tasks_ / "fixture_tokens" / "invalid";
+
+  run_result r = runner({"--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find(invalid.string() + ": no invalid inputs (NAME.in); a task of its own format needs at least one"),
+            std::string::npos)
+      << r.err;
+
+  fs::create_directories(invalid);
+  std::ofstream(invalid / "row_too_long.in") << "1 1\n..\n";
+  r = runner({"--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("fixture_tokens: 1 invalid inputs, each rejected by its validator"), std::string::npos) << r.out;
+  const std::string report = slurp_file(report_ / "fixture_tokens.md");
+  for (const char* row : {"| rows | 1 | 20 | 1 | 01 | 2 (not reached) | 02 | small grids only |\n",
+                          "| columns | 1 | 20 | 1 | 01 | 3 (not reached) | 02 | small grids only |\n",
+                          "| square | as many rows as columns | 01 |  |\n", "| blank | no '#' | 01 |  |\n"}) {
+    EXPECT_NE(report.find(row), std::string::npos) << row << report;
+  }
+  // Bound and class lines name the validator's quantities and classes.
+  manifest("fixture_tokens", head + reasons + "bound n no such quantity\nclass star no such class\n", false);
+  r = runner({"--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("the bound of n, which the task does not bound (its quantities: rows, columns)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("the class star, which the task does not have (its classes: square, blank)"), std::string::npos)
+      << r.out;
+
+  // What the validator refuses is no test; an invalid input it accepts fails the run.
+  manifest("fixture_tokens", head + "test grid_gen 3\n" + reasons, false);
+  r = runner({"--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find("fixture_tokens/03: not a valid test: fixture_tokens_validator, exit status 43: invalid: row 2 "
+                       "is not 2 of '.' and '#'"),
+            std::string::npos)
+      << r.err;
+  manifest("fixture_tokens", head + reasons, false);
+  std::ofstream(invalid / "valid_after_all.in") << "1 1\n#\n";
+  r = runner({"--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("fixture_tokens: the invalid input " + (invalid / "valid_after_all.in").string() +
+                       " was accepted by fixture_tokens_validator"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
   // A bin folder of its own: the real mex_scan and its validator beside a
   // generator whose output depends on its process number.
@@ -1099,9 +1164,9 @@ TEST(RunnerInvalidInputs, EveryFormatHasThemAndEveryTasksValidatorRejectsThem) {
 
 // A bound that no test reaches fails the task unless the manifest says
 // why; the table shows both ends, the tests reaching them and the reason;
-// a stale reason, or one for a quantity the format lacks, fails too, and so
-// does a test past the task's own bound (bitonic_count's 10000 values,
-// tighter than the format's).
+// a stale reason, or one for a quantity the format lacks, fails too; and a
+// test past the task's own bound (bitonic_count's 10000 values, tighter
+// than the format's) stops the run, as its validator refuses it.
 TEST_F(Runner, BoundsMustBeReachedOrExplained) {
   const std::string tests = "program mex_scan\ntest sequence_gen -n 1 -shape random -max 0 1\n"
                             "test sequence_gen -n 40 -shape extreme 2\n";
@@ -1147,11 +1212,14 @@ TEST_F(Runner, BoundsMustBeReachedOrExplained) {
            "time_limit 5\nmemory_limit 256\nformat sequence\nprogram bitonic_count\n"
            "test sequence_gen -n 10001 -shape random -max 1000 1\nbound n past\nbound value past\n",
            false);
+  // A test beyond the task's bound is no test: the task's validator, which
+  // holds the bound, refuses it.
   r = runner({"bitonic_count"});
-  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-  EXPECT_NE(r.out.find("bitonic_count: the bound of n (1..10000) is broken: test 01 holds 10001"),
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find("bitonic_count/01: not a valid test: bitonic_count_validator, exit status 43: invalid: "
+                       "n = 10001 is above 10000, the most values this task's time limit allows"),
             std::string::npos)
-      << r.out;
+      << r.err;
 }
 
 // A class that no test is in fails the task unless the manifest says why;
@@ -1232,11 +1300,11 @@ TEST_F(Runner, ClassesMustBeCoveredOrExplained) {
 // of that class the copy is caught, and nothing is left to explain.
 TEST_F(Runner, PlantedOneSignFaultPassesUntilItsClassHasATest) {
   const runner::task_manifest real = runner::read_manifest(fs::path(TASKS_DIR) / "mex_scan" / "task.txt");
-  const std::unique_ptr<runner::check> check =
-      runner::make_check(real, fs::path(program_path("runner")).parent_path());
-  const std::vector<formats::input_class> classes = runner::task_classes(*check, real.format);
+  const std::vector<runner::validator_report> reports = test_reports(fs::path(TASKS_DIR) / "mex_scan" / "task.txt");
+  ASSERT_FALSE(reports.empty());
+  const std::vector<runner::task_class>& classes = reports[0].classes;
   std::size_t negative = 0;
-  while (negative < classes.size() && std::string(classes[negative].name) != "negative") ++negative;
+  while (negative < classes.size() && classes[negative].name != "negative") ++negative;
   ASSERT_LT(negative, classes.size());
   // The small tests (at most 1000 values) without the extreme ones, so that
   // the value bound stays unreached.
@@ -1248,7 +1316,9 @@ TEST_F(Runner, PlantedOneSignFaultPassesUntilItsClassHasATest) {
     const std::size_t n = line.find("-n ");
     if (n == std::string::npos || std::stol(line.substr(n + 3)) > 1000) continue;
     with += "test " + line + "\n";
-    if (test_classes(real, *check, t.command).at(negative)) {
+    const std::optional<runner::validator_report> report = test_report(real, t.command);
+    ASSERT_TRUE(report) << line;
+    if (report->in_class.at(negative)) {
       if (first_negative == 0) first_negative = static_cast<int>(std::count(with.begin(), with.end(), '\n'));
     } else {
       without += "test " + line + "\n";
@@ -1291,19 +1361,19 @@ TEST_F(Runner, PlantedOneSignFaultPassesUntilItsClassHasATest) {
 // stress lines, with the seeds stress gives them (1, 2, ... in line order),
 // hold a test of every class of the task but those its manifest excuses.
 TEST(RunnerStressClasses, RealStressLinesDrawEveryClass) {
-  const fs::path bin = fs::path(program_path("runner")).parent_path();
   for (const auto& e : fs::directory_iterator(TASKS_DIR)) {
     if (!fs::exists(e.path() / "task.txt")) continue;
     const runner::task_manifest m = runner::read_manifest(e.path() / "task.txt");
-    const std::unique_ptr<runner::check> check = runner::make_check(m, bin);
-    const std::vector<formats::input_class> classes = runner::task_classes(*check, m.format);
-    std::vector<bool> drawn(classes.size(), false);
+    std::vector<runner::task_class> classes;
+    std::vector<bool> drawn;
     const std::size_t count = 8 * m.stress.size();
     for (std::size_t k = 0; k < count; ++k) {
       std::vector<std::string> generator = m.stress[k % m.stress.size()];
       generator.push_back(std::to_string(k + 1));
-      const std::vector<bool> in = test_classes(m, *check, generator);
-      for (std::size_t c = 0; c < classes.size(); ++c) drawn[c] = drawn[c] || in.at(c);
+      const std::optional<runner::validator_report> report = test_report(m, generator);
+      ASSERT_TRUE(report) << m.name << ": " << runner::join_words(generator);
+      if (classes.empty()) classes = report->classes, drawn.assign(classes.size(), false);
+      for (std::size_t c = 0; c < classes.size(); ++c) drawn[c] = drawn[c] || report->in_class.at(c);
     }
     for (std::size_t c = 0; c < classes.size(); ++c) {
       EXPECT_TRUE(drawn[c] || m.class_reasons.count(classes[c].name) != 0)

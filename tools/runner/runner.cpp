@@ -199,7 +199,7 @@ void check_new_task(const options& o, bool choosing) {
   std::string names;
   for (const std::string& f : format_names()) names += (names.empty() ? "" : ", ") + f;
   if (!o.input_format) usage("--new needs --input-format F, one of " + names);
-  if (!known_format(*o.input_format)) usage("unknown format '" + *o.input_format + "'; the formats are " + names);
+  if (!shared_format(*o.input_format)) usage("unknown format '" + *o.input_format + "'; the formats are " + names);
 }
 
 options parse_options(int argc, char** argv) {
@@ -493,9 +493,10 @@ void export_task(const task_manifest& m, const std::vector<test_case>& tests, co
 // or the manifest says why.
 void check_inputs(const options& o, const task& t, const fs::path& work, run_slots& slots, task_result& r) {
   const task_manifest& m = t.manifest;
-  r.bounds = bound_rows(m, t.c->bounds(format_quantities(m.format)), r.outcome.tests);
+  const reported_lists lists = task_lists(r.outcome.tests);
+  r.bounds = bound_rows(m, lists.quantities, r.outcome.tests);
   for (std::string& f : bound_failures(m, r.bounds)) r.failures.push_back(std::move(f));
-  r.classes = class_rows(m, task_classes(*t.c, m.format), r.outcome.tests);
+  r.classes = class_rows(m, lists.classes, r.outcome.tests);
   for (std::string& f : class_failures(m, r.classes)) r.failures.push_back(std::move(f));
   {
     const slot_guard slot(&slots, false, m.time_limit);
