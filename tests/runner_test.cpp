@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "task/bounds_table.h"
 #include "task/check.h"
 #include "verify/invalid_inputs.h"
 #include "task/manifest.h"
@@ -1355,6 +1356,71 @@ TEST_F(Runner, PlantedOneSignFaultPassesUntilItsClassHasATest) {
   ASSERT_FALSE(row.empty()) << r.out;
   EXPECT_EQ(row.back(), "mex_scan/" + std::string(number)) << r.out;  // "first killed by mex_scan/NN"
   EXPECT_EQ(r.out.find("class negative"), std::string::npos) << r.out;
+}
+
+// A validator's report as the runner reads it, and what it refuses, by line;
+// and two reports of a task that list other quantities or classes stop it,
+// naming the test.
+TEST(RunnerReports, ReadReportsAndHoldEveryTestsToTheFirstOnesLists) {
+  const runner::validator_report r = runner::read_validator_report(
+      "quantity n 1 10000 0 3 7\nquantity r 1 999 6 - -\nclass star 1 a star, three vertices or more\n"
+      "class path 0 a path\n");
+  ASSERT_EQ(r.quantities.size(), 2u);
+  EXPECT_TRUE((r.quantities[1] == runner::task_quantity{"r", 1, 999, 6}));
+  EXPECT_TRUE(r.reached[0].any && r.reached[0].least == 3 && r.reached[0].greatest == 7);
+  EXPECT_FALSE(r.reached[1].any);
+  ASSERT_EQ(r.classes.size(), 2u);
+  EXPECT_EQ(r.classes[0].what, "a star, three vertices or more");
+  EXPECT_EQ(r.in_class, (std::vector<bool>{true, false}));
+  const struct { const char* text; const char* message; } bad[] = {
+      {"quantity n 1 10\n", "line 1: no number of decimals"},
+      {"quantity n 1 x 0 1 1\n", "line 1: upper bound 'x' is not a whole number"},
+      {"quantity n 5 1 0 1 1\n", "line 1: no bound"},
+      {"quantity n 1 5 0 1 -\n", "line 1: one of least and greatest '-'"},
+      {"quantity n 1 5 0 1 1 9\n", "line 1: '9' after the greatest value"},
+      {"class a 1 x\nquantity n 1 5 0 1 1\n", "line 2: a quantity after a class"},
+      {"class a 2 x\n", "line 1: membership '2', not 0 or 1"},
+      {"class a 1\n", "line 1: no text for the class"},
+      {"valid\n", "line 1: expected `quantity NAME LO HI DECIMALS LEAST GREATEST` or `class NAME 0|1 WHAT`"},
+  };
+  for (const auto& b : bad) {
+    try {
+      runner::read_validator_report(b.text);
+      ADD_FAILURE() << b.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), b.message) << b.text;
+    }
+  }
+
+  auto made = [](const std::string& name, const std::string& report) {
+    runner::test_case t;
+    t.name = name;
+    t.input = name;
+    const runner::validator_report read = runner::read_validator_report(report);
+    t.quantities = read.quantities;
+    t.classes = read.classes;
+    return t;
+  };
+  const std::string first = "quantity n 1 10 0 1 1\nclass a 1 x\n";
+  runner::test_case unmade;  // a test not chosen: no report, no lists
+  unmade.name = "t/02";
+  EXPECT_EQ(runner::task_lists({made("t/01", first), unmade, made("t/03", first)}).quantities.size(), 1u);
+  const struct { const char* report; const char* difference; } other[] = {
+      {"quantity m 1 10 0 1 1\nclass a 1 x\n", "the quantities m against n"},
+      {"quantity n 1 20 0 1 1\nclass a 1 x\n", "the bound of n, 1..20 against 1..10"},
+      {"quantity n 1 10 0 1 1\nclass b 1 x\nclass a 1 x\n", "the classes b, a against a"},
+      {"quantity n 1 10 0 1 1\nclass a 1 y\n", "the class a as 'y' against 'x'"},
+  };
+  for (const auto& o : other) {
+    try {
+      runner::task_lists({made("t/01", first), made("t/02", o.report)});
+      ADD_FAILURE() << o.report;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("t/02: its validator's report lists ") + o.difference +
+                                           " of t/01's; every report of a task lists the same")
+          << o.report;
+    }
+  }
 }
 
 // Stress draws from every class: the first rounds of each real task's

@@ -29,22 +29,25 @@
 // - a task of a shared format: validator::run(argc, argv, <format>::format,
 //   {narrowed bounds, own classes}), which reports the format's quantities
 //   and classes (format.h), the task's narrowed bounds in place of the
-//   format's and the task's own classes after the format's;
+//   format's and the task's own classes after the format's (classified
+//   only for a report: some formats' classes cost a sort);
 // - a task of its own format (manifest `format own`): a main on
 //   validator::reporter, which reads the input, takes each bounded value
 //   (quantity: checked, then reported), each class (in_class), compares
 //   the text with its canonical writing (expect_layout) and ends with
 //   accept() or reject(). Tokens are read with formats::strict_reader
 //   (format_support.h: canonical decimal integers, printable bytes only),
-//   whose format_error is a rejection:
+//   whose format_error is a rejection (tests/standins/grid_validator.cpp
+//   is one in full):
 //
 //     int main(int argc, char** argv) {
 //       validator::reporter r(argc, argv);
 //       const std::string& text = r.input();
+//       int rows = 0, columns = 0;
 //       std::string canonical;
 //       try {
 //         formats::strict_reader in(text);
-//         const int rows = in.next_int("rows");
+//         rows = in.next_int("rows");
 //         r.quantity("rows", 1, 1000, rows);
 //         ...
 //         in.expect_end("the last row");
