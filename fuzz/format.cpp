@@ -1,6 +1,7 @@
 // Feeds arbitrary text to one input format's parse: the format that the
 // build names (FUZZ_FORMAT, its namespace; FUZZ_FORMAT_NAME; FUZZ_FORMAT_HEADER),
-// compiled once per format of tools/CMakeLists.txt as fuzz_format_<format>.
+// compiled once per format folder that tools/CMakeLists.txt finds, as
+// fuzz_format_<format>.
 // For any text, parse either accepts it or throws format_error (anything
 // else escaping is a finding, as libFuzzer reports an uncaught exception); an
 // accepted test survives write-then-parse unchanged, and every variant

@@ -128,30 +128,33 @@ TEST(NewTask, EveryFormatHasAWorkingTemplate) {
       bool line_of_two_tokens = false;
       for (std::size_t i = 0; i < m.tests.size(); ++i) {
         const std::string text = generate(m.tests[i].command);
-        const runner::measured got = runner::measure_test(format, text);
+        runner::validator_report got = runner::read_validator_report(runner::format_report(format, text));
         runner::test_case t;
         t.name = name + "/0" + std::to_string(i + 1);
+        t.input = t.name;
+        t.quantities = got.quantities;
         t.reached = got.reached;
+        t.classes = got.classes;
         t.in_class = got.in_class;
         tests.push_back(t);
         line_of_two_tokens = line_of_two_tokens || text.find(' ') != std::string::npos;
       }
       EXPECT_TRUE(line_of_two_tokens) << "no test on which the count of lines falls short";
-      const std::vector<formats::quantity> bounds = runner::format_quantities(format);
+      const std::vector<runner::task_quantity> bounds = tests.at(0).quantities;
       EXPECT_EQ(runner::bound_failures(m, runner::bound_rows(m, bounds, tests)), std::vector<std::string>{});
-      EXPECT_EQ(runner::class_failures(m, runner::class_rows(m, runner::format_classes(format), tests)),
+      EXPECT_EQ(runner::class_failures(m, runner::class_rows(m, tests.at(0).classes, tests)),
                 std::vector<std::string>{});
       std::vector<std::string> quantities, classes;
-      for (const formats::quantity& q : bounds) quantities.push_back(q.name);
-      for (const formats::input_class& c : runner::format_classes(format)) classes.push_back(c.name);
+      for (const runner::task_quantity& q : bounds) quantities.push_back(q.name);
+      for (const runner::task_class& c : tests.at(0).classes) classes.push_back(c.name);
       EXPECT_EQ(runner::manifest_name_faults(m, quantities, classes), std::vector<std::string>{});
 
       const fs::path statement = folder / "statement.tex";
       const std::string tex = runner::with_bounds(proc::slurp(statement), bounds, statement.string());
       EXPECT_EQ(tex.find('@'), std::string::npos);
       const std::string source = proc::slurp(statement);
-      for (const formats::quantity& q : bounds) {
-        const std::string placeholder = std::string(q.name).insert(0, 1, '@') + ".hi@";
+      for (const runner::task_quantity& q : bounds) {
+        const std::string placeholder = "@" + q.name + ".hi@";
         EXPECT_NE(source.find(placeholder), std::string::npos) << q.name;
       }
       EXPECT_NO_THROW(runner::tex_to_html(tex, statement.string()));
@@ -260,8 +263,10 @@ TEST(NewTask, TheFixturesStatementsRender) {
     } else {
       samples.push_back({"2\n1 -5\n", "3\n"});
     }
+    const runner::task_manifest m = runner::read_manifest(folder / "task.txt");
+    const std::string first = generate(m.tests.at(0).command);
     runner::write_statement(folder / "statement.tex", samples, dialogues, scratch.path / f.name,
-                            runner::format_quantities(f.format));
+                            runner::read_validator_report(runner::format_report(f.format, first)).quantities);
     EXPECT_TRUE(fs::exists(scratch.path / f.name / "problem.pdf"));
     EXPECT_EQ(runner::statement_name(folder / "statement.tex"),
               f.interactive ? "Fixture Dialogue" : "Fixture Tokens");

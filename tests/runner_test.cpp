@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "task/bounds_table.h"
 #include "task/check.h"
 #include "verify/invalid_inputs.h"
 #include "task/manifest.h"
@@ -60,21 +61,36 @@ std::vector<std::string> table_row(const std::string& out, const std::string& ta
   return {};
 }
 
-// Whether the test that `generator` writes is in each of the task's classes
-// (runner::task_classes): none for a test the generator or the format refuses.
-std::vector<bool> test_classes(const runner::task_manifest& m, const runner::check& c,
-                               const std::vector<std::string>& generator) {
-  std::vector<bool> in(runner::task_classes(c, m.format).size(), false);
-  if (!fs::exists(program_path(generator[0]))) return in;
+// What the task's validator (<task>_validator) reports of the test that
+// `generator` writes, as the runner reads it: nullopt for a test the
+// generator or the validator refuses, or a task without a validator.
+std::optional<runner::validator_report> test_report(const runner::task_manifest& m,
+                                                    const std::vector<std::string>& generator) {
+  const std::string validator = program_path(m.name + "_validator");
+  if (!fs::exists(program_path(generator[0])) || !fs::exists(validator)) return std::nullopt;
   const run_result made = run_program(program_path(generator[0]), {generator.begin() + 1, generator.end()});
-  if (made.exit_code != 0) return in;
+  if (made.exit_code != 0) return std::nullopt;
+  const proc::temp_dir dir("runner_test_report");
+  const fs::path file = dir.path / "report";
+  if (run_program(validator, {"--report", file.string()}, {.input = made.out}).exit_code != 42) return std::nullopt;
+  return runner::read_validator_report(slurp_file(file));
+}
+
+// The reports of the tests of the manifest at `path` that its validator
+// accepts; none when the manifest is one the runner refuses (those tests
+// are about the refusal).
+std::vector<runner::validator_report> test_reports(const fs::path& path) {
+  runner::task_manifest m;
   try {
-    in = runner::measure_test(m.format, made.out).in_class;
+    m = runner::read_manifest(path);
   } catch (const std::exception&) {
-    return in;
+    return {};
   }
-  for (const runner::task_class& own : c.own_classes()) in.push_back(own.holds(made.out));
-  return in;
+  std::vector<runner::validator_report> reports;
+  for (const runner::test_line& t : m.tests) {
+    if (std::optional<runner::validator_report> r = test_report(m, t.command)) reports.push_back(std::move(*r));
+  }
+  return reports;
 }
 
 class Runner : public ::testing::Test {
@@ -107,38 +123,24 @@ class Runner : public ::testing::Test {
         text.find("no_time_window") == std::string::npos) {
       out << "\nno_time_window a tiny set\n";
     }
-    const std::size_t at = text.find("format ");
-    if (!bounds || at == std::string::npos) return;
-    const std::string format = text.substr(at + 7, text.find('\n', at) - at - 7);
-    if (!runner::known_format(format)) return;
-    out << "\n";
-    for (const formats::quantity& q : runner::format_quantities(format)) out << "bound " << q.name << " a tiny set\n";
     out.flush();
+    if (!bounds) return;
+    const std::vector<runner::validator_report> reports = test_reports(path);
+    if (reports.empty()) return;
+    out << "\n";
+    for (const runner::task_quantity& q : reports[0].quantities) out << "bound " << q.name << " a tiny set\n";
     for (const std::string& c : classes_without_test(path)) out << "class " << c << " a tiny set\n";
   }
 
-  // The classes of the task at `path` that none of its tests is in, each test
-  // made and measured as the runner does; none when the manifest or its
-  // task is one the runner refuses (those tests are about the refusal).
+  // The classes of the task at `path` that none of its tests is in, as its
+  // validator reports them.
   static std::vector<std::string> classes_without_test(const fs::path& path) {
-    std::unique_ptr<runner::check> check;
-    runner::task_manifest m;
-    try {
-      m = runner::read_manifest(path);
-      check = runner::make_check(m, fs::path(program_path("runner")).parent_path());
-    } catch (const std::exception&) {
-      return {};
-    }
-    const std::vector<formats::input_class> classes = runner::task_classes(*check, m.format);
-    std::vector<bool> covered(classes.size(), false);
-    for (const runner::test_line& t : m.tests) {
-      for (std::size_t k = 0; k < classes.size(); ++k) {
-        covered[k] = covered[k] || test_classes(m, *check, t.command).at(k);
-      }
-    }
+    const std::vector<runner::validator_report> reports = test_reports(path);
     std::vector<std::string> missing;
-    for (std::size_t k = 0; k < classes.size(); ++k) {
-      if (!covered[k]) missing.push_back(classes[k].name);
+    for (std::size_t k = 0; !reports.empty() && k < reports[0].classes.size(); ++k) {
+      if (std::none_of(reports.begin(), reports.end(), [&](const auto& r) { return r.in_class.at(k); })) {
+        missing.push_back(reports[0].classes[k].name);
+      }
     }
     return missing;
   }
@@ -911,6 +913,71 @@ TEST_F(Runner, HandMadeTestsAreMadeLikeGeneratedOnes) {
   }
 }
 
+// A task of its own format (`format own`): its validator defines the
+// format, so its bounds and classes tables are what the validator reports
+// (standin_grid_validator: rows and columns, square and blank), its
+// invalid inputs are its folder's alone, at least one, and one that the
+// validator accepts fails the run.
+TEST_F(Runner, ATaskOfItsOwnFormatTakesItsBoundsAndClassesFromItsValidator) {
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  fs::create_symlink(program_path("fixture_tokens"), bin / "fixture_tokens");
+  fs::create_symlink(program_path("standin_grid_validator"), bin / "fixture_tokens_validator");
+  std::ofstream(bin / "grid_gen") << "#!/bin/sh\ncase $1 in\n1) printf '1 1\\n.\\n' ;;\n"
+                                     "2) printf '2 3\\n.#.\\n##.\\n' ;;\n3) printf '2 2\\n..\\n.x\\n' ;;\nesac\n";
+  fs::permissions(bin / "grid_gen", fs::perms::owner_all);
+  const std::string head = "time_limit 1\nmemory_limit 64\nformat own\nprogram fixture_tokens\n"
+                           "test grid_gen 1\ntest grid_gen 2\n";
+  const std::string reasons = "bound rows small grids only\nbound columns small grids only\n";
+  manifest("fixture_tokens", head + reasons, false);
+  const fs::path invalid = tasks_ / "fixture_tokens" / "invalid";
+
+  run_result r = runner({"--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find(invalid.string() + ": no invalid inputs (NAME.in); a task of its own format needs at least one"),
+            std::string::npos)
+      << r.err;
+
+  fs::create_directories(invalid);
+  std::ofstream(invalid / "row_too_long.in") << "1 1\n..\n";
+  r = runner({"--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("fixture_tokens: 1 invalid input, each rejected by its validator"), std::string::npos) << r.out;
+  const std::string report = slurp_file(report_ / "fixture_tokens.md");
+  for (const char* row : {"| rows | 1 | 20 | 1 | 01 | 2 (not reached) | 02 | small grids only |\n",
+                          "| columns | 1 | 20 | 1 | 01 | 3 (not reached) | 02 | small grids only |\n",
+                          "| square | as many rows as columns | 01 |  |\n", "| blank | no '#' | 01 |  |\n"}) {
+    EXPECT_NE(report.find(row), std::string::npos) << row << report;
+  }
+  // Bound and class lines name the validator's quantities and classes.
+  manifest("fixture_tokens", head + reasons + "bound n no such quantity\nclass star no such class\n", false);
+  r = runner({"--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find("task.txt:9: unknown quantity 'n' (the quantities of fixture_tokens are rows, columns)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("task.txt:10: unknown class 'star' (the classes of fixture_tokens are square, blank)"),
+            std::string::npos)
+      << r.err;
+
+  // What the validator refuses is no test; an invalid input it accepts fails the run.
+  manifest("fixture_tokens", head + "test grid_gen 3\n" + reasons, false);
+  r = runner({"--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find("fixture_tokens/03: not a valid test: fixture_tokens_validator, exit status 43: invalid: row 2 "
+                       "is not 2 of '.' and '#'"),
+            std::string::npos)
+      << r.err;
+  manifest("fixture_tokens", head + reasons, false);
+  std::ofstream(invalid / "valid_after_all.in") << "1 1\n#\n";
+  r = runner({"--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("fixture_tokens: the invalid input " + (invalid / "valid_after_all.in").string() +
+                       " was accepted by fixture_tokens_validator"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST_F(Runner, NonDeterministicGeneratorsAreCaught) {
   // A bin folder of its own: the real mex_scan and its validator beside a
   // generator whose output depends on its process number.
@@ -1107,26 +1174,40 @@ TEST_F(Runner, ManifestFaultsNameTheFileTheLineAndTheFix) {
     EXPECT_EQ(r.err.rfind("runner: " + where + c.message, 0), 0u) << c.to << "\n" << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.out, "") << c.to;
-    EXPECT_FALSE(fs::exists(report_)) << c.to;
+    EXPECT_FALSE(fs::exists(report_ / "mex_scan.md")) << c.to;
   }
 
-  // Every fault, each manifest's in line order, and the runs not begun.
+  // Every fault of every manifest read, and the runs not begun.
+  fs::remove_all(tasks_);
+  std::string misspelt = real;
+  misspelt.replace(misspelt.find("format sequence"), 15, "format sequense");
+  manifest("mex_scan", misspelt, false);
+  manifest("root_report", "time_limit 2\nmemory_limit 256\nformat children_lst\nprogram root_report\n"
+                          "test pathtree_maker -n 5 1\nsample\n");
+  run_result r = runner({});
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  const std::string formats = runner::name_list(runner::format_names());
+  EXPECT_EQ(r.err, "runner: " + path.string() + ":" + std::to_string(lines_before(real, real.find("format "))+ 1) +
+                       ": unknown format 'sequense'; did you mean sequence? (the formats are " + formats + ")\n"
+                       "runner: " + (tasks_ / "root_report" / "task.txt").string() +
+                       ":3: unknown format 'children_lst'; did you mean children_list? (the formats are " +
+                       formats + ")\n");
+  EXPECT_EQ(r.out, "");
+  // The names of bound and class lines are the validator's, which its
+  // reports give once the tests are made: every one told, in line order,
+  // before any program runs.
   fs::remove_all(tasks_);
   manifest("mex_scan", real + "class equall a\nbound nn b\n", false);
   const int last = lines_before(real, real.size());
-  manifest("root_report", "time_limit 2\nmemory_limit 256\nformat children_lst\nprogram root_report\n"
-                          "test pathtree_maker -n 5 1\n");
-  const run_result r = runner({});
+  r = runner({});
   EXPECT_EQ(r.exit_code, 2) << r.err;
   EXPECT_EQ(r.err, "runner: " + path.string() + ":" + std::to_string(last + 1) +
                        ": unknown class 'equall'; did you mean equal? (the classes of mex_scan are negative, "
                        "non_negative, both_signs, equal, increasing, decreasing, repeated, distinct)\n"
                        "runner: " + path.string() + ":" + std::to_string(last + 2) +
-                       ": unknown quantity 'nn'; did you mean n? (the quantities of mex_scan are n, value)\n"
-                       "runner: " + (tasks_ / "root_report" / "task.txt").string() +
-                       ":3: unknown format 'children_lst'; did you mean children_list? (the formats are " +
-                       runner::name_list(runner::format_names()) + ")\n");
+                       ": unknown quantity 'nn'; did you mean n? (the quantities of mex_scan are n, value)\n");
   EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(report_ / "mex_scan.md"));
 }
 
 // The task's own validator program judges its invalid inputs, its format's
@@ -1241,9 +1322,9 @@ TEST(RunnerInvalidInputs, EveryFormatHasThemAndEveryTasksValidatorRejectsThem) {
 // A bound that no test reaches fails the task unless the manifest says
 // why; the table shows both ends, the tests reaching them and the reason;
 // a stale reason fails too (one for a quantity the task lacks is a manifest
-// fault: ManifestFaultsNameTheFileTheLineAndTheFix), and so does a test past
-// the task's own bound (bitonic_count's 10000 values,
-// tighter than the format's).
+// fault: ManifestFaultsNameTheFileTheLineAndTheFix), and a test past the
+// task's own bound (bitonic_count's 10000 values, tighter than the
+// format's) stops the run, as its validator refuses it.
 TEST_F(Runner, BoundsMustBeReachedOrExplained) {
   const std::string tests = "program mex_scan\ntest sequence_gen -n 1 -shape random -max 0 1\n"
                             "test sequence_gen -n 40 -shape extreme 2\n";
@@ -1284,11 +1365,14 @@ TEST_F(Runner, BoundsMustBeReachedOrExplained) {
            "time_limit 5\nmemory_limit 256\nformat sequence\nprogram bitonic_count\n"
            "test sequence_gen -n 10001 -shape random -max 1000 1\nbound n past\nbound value past\n",
            false);
+  // A test beyond the task's bound is no test: the task's validator, which
+  // holds the bound, refuses it.
   r = runner({"bitonic_count"});
-  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
-  EXPECT_NE(r.out.find("bitonic_count: the bound of n (1..10000) is broken: test 01 holds 10001"),
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find("bitonic_count/01: not a valid test: bitonic_count_validator, exit status 43: invalid: "
+                       "n = 10001 is above 10000, the most values this task's time limit allows"),
             std::string::npos)
-      << r.out;
+      << r.err;
 }
 
 // A class that no test is in fails the task unless the manifest says why;
@@ -1364,11 +1448,11 @@ TEST_F(Runner, ClassesMustBeCoveredOrExplained) {
 // of that class the copy is caught, and nothing is left to explain.
 TEST_F(Runner, PlantedOneSignFaultPassesUntilItsClassHasATest) {
   const runner::task_manifest real = runner::read_manifest(fs::path(TASKS_DIR) / "mex_scan" / "task.txt");
-  const std::unique_ptr<runner::check> check =
-      runner::make_check(real, fs::path(program_path("runner")).parent_path());
-  const std::vector<formats::input_class> classes = runner::task_classes(*check, real.format);
+  const std::vector<runner::validator_report> reports = test_reports(fs::path(TASKS_DIR) / "mex_scan" / "task.txt");
+  ASSERT_FALSE(reports.empty());
+  const std::vector<runner::task_class>& classes = reports[0].classes;
   std::size_t negative = 0;
-  while (negative < classes.size() && std::string(classes[negative].name) != "negative") ++negative;
+  while (negative < classes.size() && classes[negative].name != "negative") ++negative;
   ASSERT_LT(negative, classes.size());
   // The small tests (at most 1000 values) without the extreme ones, so that
   // the value bound stays unreached.
@@ -1380,7 +1464,9 @@ TEST_F(Runner, PlantedOneSignFaultPassesUntilItsClassHasATest) {
     const std::size_t n = line.find("-n ");
     if (n == std::string::npos || std::stol(line.substr(n + 3)) > 1000) continue;
     with += "test " + line + "\n";
-    if (test_classes(real, *check, t.command).at(negative)) {
+    const std::optional<runner::validator_report> report = test_report(real, t.command);
+    ASSERT_TRUE(report) << line;
+    if (report->in_class.at(negative)) {
       if (first_negative == 0) first_negative = static_cast<int>(std::count(with.begin(), with.end(), '\n'));
     } else {
       without += "test " + line + "\n";
@@ -1419,23 +1505,88 @@ TEST_F(Runner, PlantedOneSignFaultPassesUntilItsClassHasATest) {
   EXPECT_EQ(r.out.find("class negative"), std::string::npos) << r.out;
 }
 
+// A validator's report as the runner reads it, and what it refuses, by line;
+// and two reports of a task that list other quantities or classes stop it,
+// naming the test.
+TEST(RunnerReports, ReadReportsAndHoldEveryTestsToTheFirstOnesLists) {
+  const runner::validator_report r = runner::read_validator_report(
+      "quantity n 1 10000 0 3 7\nquantity r 1 999 6 - -\nclass star 1 a star, three vertices or more\n"
+      "class path 0 a path\n");
+  ASSERT_EQ(r.quantities.size(), 2u);
+  EXPECT_TRUE((r.quantities[1] == runner::task_quantity{"r", 1, 999, 6}));
+  EXPECT_TRUE(r.reached[0].any && r.reached[0].least == 3 && r.reached[0].greatest == 7);
+  EXPECT_FALSE(r.reached[1].any);
+  ASSERT_EQ(r.classes.size(), 2u);
+  EXPECT_EQ(r.classes[0].what, "a star, three vertices or more");
+  EXPECT_EQ(r.in_class, (std::vector<bool>{true, false}));
+  const struct { const char* text; const char* message; } bad[] = {
+      {"quantity n 1 10\n", "line 1: no number of decimals"},
+      {"quantity n 1 x 0 1 1\n", "line 1: upper bound 'x' is not a whole number"},
+      {"quantity n 5 1 0 1 1\n", "line 1: no bound"},
+      {"quantity n 1 5 0 1 -\n", "line 1: one of least and greatest '-'"},
+      {"quantity n 1 5 0 1 1 9\n", "line 1: '9' after the greatest value"},
+      {"class a 1 x\nquantity n 1 5 0 1 1\n", "line 2: a quantity after a class"},
+      {"class a 2 x\n", "line 1: membership '2', not 0 or 1"},
+      {"class a 1\n", "line 1: no text for the class"},
+      {"valid\n", "line 1: expected `quantity NAME LO HI DECIMALS LEAST GREATEST` or `class NAME 0|1 WHAT`"},
+  };
+  for (const auto& b : bad) {
+    try {
+      runner::read_validator_report(b.text);
+      ADD_FAILURE() << b.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), b.message) << b.text;
+    }
+  }
+
+  auto made = [](const std::string& name, const std::string& report) {
+    runner::test_case t;
+    t.name = name;
+    t.input = name;
+    const runner::validator_report read = runner::read_validator_report(report);
+    t.quantities = read.quantities;
+    t.classes = read.classes;
+    return t;
+  };
+  const std::string first = "quantity n 1 10 0 1 1\nclass a 1 x\n";
+  runner::test_case unmade;  // a test not chosen: no report, no lists
+  unmade.name = "t/02";
+  EXPECT_EQ(runner::task_lists({made("t/01", first), unmade, made("t/03", first)}).quantities.size(), 1u);
+  const struct { const char* report; const char* difference; } other[] = {
+      {"quantity m 1 10 0 1 1\nclass a 1 x\n", "the quantities m against n"},
+      {"quantity n 1 20 0 1 1\nclass a 1 x\n", "the bound of n, 1..20 against 1..10"},
+      {"quantity n 1 10 0 1 1\nclass b 1 x\nclass a 1 x\n", "the classes b, a against a"},
+      {"quantity n 1 10 0 1 1\nclass a 1 y\n", "the class a as 'y' against 'x'"},
+  };
+  for (const auto& o : other) {
+    try {
+      runner::task_lists({made("t/01", first), made("t/02", o.report)});
+      ADD_FAILURE() << o.report;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("t/02: its validator's report lists ") + o.difference +
+                                           " of t/01's; every report of a task lists the same")
+          << o.report;
+    }
+  }
+}
+
 // Stress draws from every class: the first rounds of each real task's
 // stress lines, with the seeds stress gives them (1, 2, ... in line order),
 // hold a test of every class of the task but those its manifest excuses.
 TEST(RunnerStressClasses, RealStressLinesDrawEveryClass) {
-  const fs::path bin = fs::path(program_path("runner")).parent_path();
   for (const auto& e : fs::directory_iterator(TASKS_DIR)) {
     if (!fs::exists(e.path() / "task.txt")) continue;
     const runner::task_manifest m = runner::read_manifest(e.path() / "task.txt");
-    const std::unique_ptr<runner::check> check = runner::make_check(m, bin);
-    const std::vector<formats::input_class> classes = runner::task_classes(*check, m.format);
-    std::vector<bool> drawn(classes.size(), false);
+    std::vector<runner::task_class> classes;
+    std::vector<bool> drawn;
     const std::size_t count = 8 * m.stress.size();
     for (std::size_t k = 0; k < count; ++k) {
       std::vector<std::string> generator = m.stress[k % m.stress.size()];
       generator.push_back(std::to_string(k + 1));
-      const std::vector<bool> in = test_classes(m, *check, generator);
-      for (std::size_t c = 0; c < classes.size(); ++c) drawn[c] = drawn[c] || in.at(c);
+      const std::optional<runner::validator_report> report = test_report(m, generator);
+      ASSERT_TRUE(report) << m.name << ": " << runner::join_words(generator);
+      if (classes.empty()) classes = report->classes, drawn.assign(classes.size(), false);
+      for (std::size_t c = 0; c < classes.size(); ++c) drawn[c] = drawn[c] || report->in_class.at(c);
     }
     for (std::size_t c = 0; c < classes.size(); ++c) {
       EXPECT_TRUE(drawn[c] || m.class_reasons.count(classes[c].name) != 0)

@@ -26,14 +26,13 @@
 #include <string>
 #include <vector>
 
-#include "task/check.h"
 #include "task/manifest.h"
 #include "process.h"
 #include "package/statement.h"
 #include "support/pages.h"
 #include "support/process.h"
 #include "support/tasks.h"
-#include "task/test_formats.h"
+#include "task/validator_report.h"
 #include "package/tex_html.h"
 
 namespace fs = std::filesystem;
@@ -50,15 +49,22 @@ std::string html_of(const std::string& snippet) {
   return runner::tex_to_html("\\problemname{T}\n\n" + snippet + "\n", "s.tex").body;
 }
 
-// The task's bounds, as its validator enforces them: its check's.
-std::vector<formats::quantity> task_bounds(const fs::path& task_dir) {
+// The task's bounds, as its validator reports them on its first test.
+std::vector<runner::task_quantity> task_bounds(const fs::path& task_dir) {
   const runner::task_manifest m = runner::read_manifest(task_dir / "task.txt");
-  return runner::make_check(m, fs::path(program_path("runner")).parent_path())
-      ->bounds(runner::format_quantities(m.format));
+  const std::vector<std::string>& generator = m.tests.at(0).command;
+  const run_result made = run_program(program_path(generator[0]), {generator.begin() + 1, generator.end()});
+  EXPECT_EQ(made.exit_code, 0) << made.err;
+  const temp_dir dir("statement_test_report");
+  const fs::path file = dir.path / "report";
+  const run_result v =
+      run_program(program_path(m.name + "_validator"), {"--report", file.string()}, {.input = made.out});
+  EXPECT_EQ(v.exit_code, 42) << v.err;
+  return runner::read_validator_report(slurp(file)).quantities;
 }
 
 TEST(with_bounds, fills_in_each_end_in_tex) {
-  const std::vector<formats::quantity> bounds = {
+  const std::vector<runner::task_quantity> bounds = {
       {"n", 1, 1000000}, {"k", 0, 10000}, {"value", -2147483647LL - 1, 2147483647},
       {"reach", 1, 999999999999, 6}, {"r", 500000, 1234567, 6}, {"m", -12345678, 99999}};
   const struct {
@@ -179,7 +185,7 @@ struct rendered {
 
 rendered render(const fs::path& statement, const std::vector<runner::sample>& samples,
                 const std::vector<runner::dialogue>& dialogues, const fs::path& out,
-                const std::vector<formats::quantity>& bounds = {}) {
+                const std::vector<runner::task_quantity>& bounds = {}) {
   runner::write_statement(statement, samples, dialogues, out, bounds);
   return {slurp(out / "problem.en.tex"), slurp(out / "problem.pdf"), slurp(out / "problem.html")};
 }
@@ -207,13 +213,13 @@ TEST(statement, every_task_renders) {
       batch = samples;
     }
     const std::string task = statement.parent_path().filename().string();
-    const std::vector<formats::quantity> bounds = task_bounds(statement.parent_path());
+    const std::vector<runner::task_quantity> bounds = task_bounds(statement.parent_path());
     const rendered a = render(statement, batch, dialogues, scratch.path / task / "a", bounds);
     const rendered b = render(statement, batch, dialogues, scratch.path / task / "b", bounds);
     EXPECT_EQ(a.tex, runner::with_bounds(slurp(statement), bounds, statement.string()));
     EXPECT_EQ(a.tex.find('@'), std::string::npos) << "a bound left unfilled";
     // n's upper bound, as the validator has it, where the format has an n.
-    if (std::any_of(bounds.begin(), bounds.end(), [](const formats::quantity& q) { return std::string(q.name) == "n"; })) {
+    if (std::any_of(bounds.begin(), bounds.end(), [](const runner::task_quantity& q) { return q.name == "n"; })) {
       const std::string upper = runner::with_bounds("\\le @n.hi@$", bounds, statement.string());
       EXPECT_NE(a.tex.find(upper), std::string::npos) << upper << " in " << a.tex;
     }

@@ -4,7 +4,9 @@
 // kind of junk a judge feeds made from them is rejected (exit 43, one line
 // on standard error): an empty file, random bytes, whitespace added where
 // there is whitespace already, a leading zero, tokens or a blank line after
-// the end, CRLF line ends, a missing final line break. Also: the message
+// the end, CRLF line ends, a missing final line break; with --report FILE
+// among the judges' words, the same verdict and line, and FILE written on
+// a valid test alone, with the task's own bounds and classes. Also: the message
 // names the first byte that differs from the canonical layout, bitonic_count's
 // own bound holds at 10000/10001 values (where the format alone allows
 // more), and standard input that cannot be read is a failure, not a verdict.
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "process.h"
 #include "task/manifest.h"
 #include "support/process.h"
 
@@ -184,6 +187,67 @@ TEST(Validators, BitonicCountHoldsItsOwnBound) {
             "invalid: n = 10001 is above 10000, the most values this task's time limit allows\n");
   r = validate("mex_scan_validator", sequence_of(10001));
   EXPECT_EQ(r.exit_code, 42) << r.err;
+}
+
+// --report FILE, anywhere among other words, changes no verdict or line,
+// and writes FILE on a valid test only: its quantities, then its classes.
+TEST(Validators, ReportWhatAValidTestHoldsAndChangeNothingElse) {
+  ASSERT_FALSE(all_tasks().empty());
+  const proc::temp_dir dir("validators_test");
+  const std::string report = (dir.path / "report").string();
+  for (const task_case& task : all_tasks()) {
+    const std::string text = generate(task.tests.at(0));
+    for (const std::string& input : {text, text + "x", std::string()}) {
+      const run_result alone = validate(task.validator, input);
+      for (const std::vector<std::string>& words : {std::vector<std::string>{"--report", report},
+                                                    {testing::TempDir(), "--report", report, "--"}}) {
+        std::filesystem::remove(report);
+        const run_result r = run_program(program_path(task.validator), words, {.input = input});
+        EXPECT_EQ(r.exit_code, alone.exit_code) << task.validator;
+        EXPECT_EQ(r.err, alone.err) << task.validator;
+        ASSERT_EQ(fs::exists(report), r.exit_code == 42) << task.validator;
+        if (r.exit_code != 42) continue;
+        const std::string lines = proc::slurp(report);
+        EXPECT_EQ(lines.rfind("quantity ", 0), 0u) << task.validator << ": " << lines;
+        EXPECT_NE(lines.find("\nclass "), std::string::npos) << task.validator << ": " << lines;
+        EXPECT_EQ(lines.find("\nquantity ", lines.find("\nclass ")), std::string::npos) << lines;
+      }
+    }
+  }
+}
+
+// What a task adds to its format shows in its report: bitonic_count's n up
+// to 10000 (the format's 10^6 for mex_scan), root_report's root_n after
+// children_list's classes, circle_seek's near_boundary after circle's; a
+// quantity that the test holds no value of reads "- -".
+TEST(Validators, ReportTheTasksOwnBoundsAndClasses) {
+  const proc::temp_dir dir("validators_test");
+  const fs::path report = dir.path / "report";
+  struct Case { std::string validator, text, line; };
+  const std::vector<Case> cases = {
+      {"bitonic_count_validator", "3\n5 -1 5\n", "quantity n 1 10000 0 3 3\n"},
+      {"mex_scan_validator", "3\n5 -1 5\n", "quantity n 1 1000000 0 3 3\nquantity value -2147483648 2147483647 0 -1 5\n"},
+      {"mex_scan_validator", "3\n5 -1 5\n", "class both_signs 1 negative values and values of zero or more\n"},
+      {"root_report_validator", "2\n0\n1 1\n", "class root_n 1 two vertices or more, the root at vertex n\n"},
+      {"root_report_validator", "2\n1 2\n0\n", "class root_n 0 two vertices or more, the root at vertex n\n"},
+      {"circle_seek_validator", "0.000000 0.000000 0.500000\n",
+       "class near_boundary 1 the origin at most 1 inside the boundary\n"},
+      {"queue_rows_validator", "0 1\njoin\n", "quantity value -2147483648 2147483647 0 - -\n"},
+  };
+  for (const Case& c : cases) {
+    const run_result r = run_program(program_path(c.validator), {"--report", report.string()}, {.input = c.text});
+    ASSERT_EQ(r.exit_code, 42) << c.validator << " " << c.text << r.err;
+    const std::string lines = proc::slurp(report);
+    EXPECT_NE(lines.find(c.line), std::string::npos) << c.validator << ": " << c.line << " in\n" << lines;
+  }
+}
+
+// A report that cannot be written is the validator's failure, not a verdict.
+TEST(Validators, FailWhenTheReportCannotBeWritten) {
+  const run_result r = run_program(program_path("mex_scan_validator"), {"--report", "/nonexistent/report"},
+                                   {.input = sequence_of(3)});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.err, "fail: cannot write the report /nonexistent/report: No such file or directory\n");
 }
 
 // Standard input that is a folder cannot be read: neither 42 nor 43, and no

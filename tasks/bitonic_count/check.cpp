@@ -2,7 +2,6 @@
 // (bitonic_model.h: Fenwick trees over the ranks of the values,
 // O(n log n)), so the largest tests, which only the quadratic counters can
 // finish, are checked against an algorithm of another kind.
-#include "bitonic_bounds.h"
 #include "bitonic_model.h"
 #include "task/check.h"
 #include "sequence.h"
@@ -15,12 +14,6 @@ class model_check final : public runner::check {
  public:
   std::string answer(const std::string& text) const override {
     return std::to_string(bitonic_model::count(sequence::parse(text).values)) + "\n";
-  }
-  std::vector<formats::quantity> bounds(std::vector<formats::quantity> format) const override {
-    for (formats::quantity& q : format) {
-      if (q.name == std::string("n")) q.hi = bitonic_bounds::max_values;
-    }
-    return format;
   }
 };
 

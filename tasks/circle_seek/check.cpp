@@ -1,8 +1,6 @@
 // The circle_seek task's check: the judge of the manifest's `judge` line
 // (circle_judge) talks to the program and decides; the answer exported is
-// the hidden centre, "x y" as the test writes them. Beside the format's
-// classes, the task's own: the origin within 1 of the boundary, where the
-// three boundary points of the bisecting finders crowd together.
+// the hidden centre, "x y" as the test writes them.
 #include <stdexcept>
 
 #include "task/check.h"
@@ -21,18 +19,6 @@ class judge_check final : public runner::judged_check {
     const std::string line = circle::write(circle::parse(text));
     return line.substr(0, line.rfind(' ')) + "\n";
   }
-
-  std::vector<runner::task_class> own_classes() const override {
-    return {{{"near_boundary", "the origin at most 1 inside the boundary"}, [](const std::string& text) {
-               const circle::test t = circle::parse(text);
-               __extension__ using int128 = __int128;
-               // |centre| >= r - 1, exactly: squares of numbers below 10^12.
-               const long long inner = t.r - circle::unit;
-               return inner <= 0 || static_cast<int128>(t.x) * t.x + static_cast<int128>(t.y) * t.y >=
-                                        static_cast<int128>(inner) * inner;
-             }}};
-  }
-
 };
 
 }  // namespace

@@ -14,11 +14,12 @@
 // violation, 3 for a judge failure, and the verdict line also in
 // FEEDBACK_DIR/judgemessage.txt (a judge failure when it cannot be written).
 //
-// INPUT holds the hidden circle in the circle format (tools/formats/circle.h):
-// centre x, centre y and radius, exact decimals with at most 6 digits after
-// the point, the origin strictly inside and |centre| + r < 1000000. It is read
-// through that format's validator; a test outside it is the judge's failure
-// (exit 3) with the validator's one-line message.
+// INPUT holds the hidden circle in the circle format
+// (tools/formats/circle/circle.h): centre x, centre y and radius, exact
+// decimals with at most 6 digits after the point, the origin strictly
+// inside and |centre| + r < 1000000. It is read through that format's
+// validator; a test outside it is the judge's failure (exit 3) with the
+// validator's one-line message.
 //
 // The judge reads the program's lines on standard input and answers on
 // standard output, one flushed word per query:

@@ -84,6 +84,15 @@ void strict_reader::expect_end(const char* last) {
   if (!t.empty()) throw format_error("extra token " + quoted(t) + " after " + last);
 }
 
+std::string counted_numbers(long long count, const char* separator) {
+  std::string text;
+  for (long long k = 0; k < count; ++k) {
+    if (k > 0) text += separator;
+    text += std::to_string(k % 1000);
+  }
+  return text;
+}
+
 void append_int(std::string& out, long long value) {
   char buffer[24];
   char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;

@@ -52,6 +52,10 @@ std::string quoted(std::string_view token);
 void check_range(long long value, long long lo, long long hi, const char* what,
                  long long index = -1);
 
+// "0 1 2 ... 999 0 1 ...": `count` numbers, k % 1000 for k from 0, joined by
+// `separator`; the values of the invalid inputs made by rule (format.h).
+std::string counted_numbers(long long count, const char* separator);
+
 // Appends `value` in decimal to `out`.
 void append_int(std::string& out, long long value);
 

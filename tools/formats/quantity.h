@@ -16,7 +16,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>  // std::size of the formats' quantities
+#include <string>
 
 namespace formats {
 
@@ -43,5 +45,20 @@ struct extent {
     any = true;
   }
 };
+
+// A value in units of 10^-decimals as people read it: "1000000",
+// "-2147483648", "0.000001".
+inline std::string decimal_text(long long v, int decimals) {
+  if (decimals == 0) return std::to_string(v);
+  long long scale = 1;
+  for (int k = 0; k < decimals; ++k) scale *= 10;
+  const std::string fraction = std::to_string(std::llabs(v % scale));
+  std::string text(v < 0 ? "-" : "");
+  text += std::to_string(std::llabs(v / scale));
+  text += '.';
+  text.append(static_cast<std::size_t>(decimals) - std::min(fraction.size(), static_cast<std::size_t>(decimals)), '0');
+  text += fraction;
+  return text;
+}
 
 }  // namespace formats

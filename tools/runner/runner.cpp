@@ -216,7 +216,7 @@ void check_new_task(const options& o, bool choosing) {
     usage("--new takes a name of letters, digits and '_' that starts with a letter, not '" + *o.new_task + "'");
   }
   if (!o.input_format) usage("--new needs --input-format F, one of " + name_list(format_names()));
-  if (!known_format(*o.input_format)) {
+  if (!shared_format(*o.input_format)) {
     usage("unknown format '" + *o.input_format + "'" + suggestion(*o.input_format, format_names(), "formats"));
   }
 }
@@ -384,16 +384,6 @@ std::optional<std::string> task_of_program(const std::vector<fs::path>& paths, c
   return std::nullopt;
 }
 
-// What the bound and class lines of the task's manifest name that the
-// task lacks (manifest_name_faults), against its check's quantities and
-// classes.
-std::vector<std::string> name_faults(const task& t) {
-  std::vector<std::string> quantities, classes;
-  for (const formats::quantity& q : t.c->bounds(format_quantities(t.manifest.format))) quantities.push_back(q.name);
-  for (const formats::input_class& c : task_classes(*t.c, t.manifest.format)) classes.push_back(c.name);
-  return manifest_name_faults(t.manifest, quantities, classes);
-}
-
 // The tasks chosen, each manifest read and checked before anything runs:
 // every fault of every manifest is told, one line each (a manifest's
 // reading stops at its first), the last one thrown.
@@ -438,7 +428,6 @@ std::vector<task> load_tasks(const options& o) {
       if (o.time_limit) t.manifest.time_limit = *o.time_limit;
       if (o.memory_limit) t.manifest.memory_limit_mib = *o.memory_limit;
       t.c = make_check(t.manifest, o.bin);
-      for (std::string& f : name_faults(t)) faults.push_back(std::move(f));
       tasks.push_back(std::move(t));
     } catch (const std::runtime_error& e) {
       faults.push_back(e.what());
@@ -543,9 +532,10 @@ void export_task(const task_manifest& m, const std::vector<test_case>& tests, co
 // or the manifest says why.
 void check_inputs(const options& o, const task& t, const fs::path& work, run_slots& slots, task_result& r) {
   const task_manifest& m = t.manifest;
-  r.bounds = bound_rows(m, t.c->bounds(format_quantities(m.format)), r.outcome.tests);
+  const reported_lists lists = task_lists(r.outcome.tests);
+  r.bounds = bound_rows(m, lists.quantities, r.outcome.tests);
   for (std::string& f : bound_failures(m, r.bounds)) r.failures.push_back(std::move(f));
-  r.classes = class_rows(m, task_classes(*t.c, m.format), r.outcome.tests);
+  r.classes = class_rows(m, lists.classes, r.outcome.tests);
   for (std::string& f : class_failures(m, r.classes)) r.failures.push_back(std::move(f));
   {
     const slot_guard slot(&slots, false, m.time_limit);

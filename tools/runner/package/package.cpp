@@ -13,7 +13,7 @@
 #include "task/joined_source.h"
 #include "process.h"
 #include "package/statement.h"
-#include "task/test_formats.h"
+#include "task/bounds_table.h"
 #include "verify/time_window.h"
 #include "package/zip.h"
 
@@ -263,7 +263,7 @@ rendered_statement write_package(const task_manifest& task, const check& c, cons
     }
   }
   const rendered_statement pages = write_statement(statement, samples, dialogues, root / l.statement_dir,
-                                                   c.bounds(format_quantities(task.format)));
+                                                   task_lists(tests).quantities);
   if (f == package_format::current) {
     // Its statement folder takes TeX, Markdown and PDF only.
     fs::remove(root / l.statement_dir / "problem.html");

@@ -215,7 +215,7 @@ dialogue read_interaction(const std::string& text, const std::string& where) {
   return d;
 }
 
-std::string with_bounds(const std::string& tex, const std::vector<formats::quantity>& bounds,
+std::string with_bounds(const std::string& tex, const std::vector<task_quantity>& bounds,
                         const std::string& where) {
   std::string out;
   std::size_t at = 0;
@@ -229,7 +229,7 @@ std::string with_bounds(const std::string& tex, const std::vector<formats::quant
     }
     const std::string name = tex.substr(open + 1, dot - open - 1), end = tex.substr(dot + 1, close - dot - 1);
     auto q = std::find_if(bounds.begin(), bounds.end(),
-                          [&](const formats::quantity& b) { return name == b.name; });
+                          [&](const task_quantity& b) { return name == b.name; });
     if (q == bounds.end()) throw std::runtime_error(place + "the task bounds no quantity '" + name + "'");
     if (end != "lo" && end != "hi" && end != "above") {
       throw std::runtime_error(place + "'" + end + "' is not an end of a bound: lo, hi or above");
@@ -259,7 +259,7 @@ std::string statement_name(const fs::path& statement_tex) {
 
 rendered_statement write_statement(const fs::path& statement_tex, const std::vector<sample>& samples,
                                    const std::vector<dialogue>& dialogues, const fs::path& out_dir,
-                                   const std::vector<formats::quantity>& bounds) {
+                                   const std::vector<task_quantity>& bounds) {
   const rendered_statement s{with_bounds(read_text(statement_tex, "statement"), bounds, statement_tex.string()),
                              samples, dialogues};
   const html_statement html = tex_to_html(s.tex, statement_tex.string());

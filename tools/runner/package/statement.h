@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "quantity.h"
+#include "task/validator_report.h"
 
 namespace runner {
 
@@ -55,12 +55,12 @@ dialogue read_interaction(const std::string& text, const std::string& where);
 
 // `tex` with each bound it names filled in from the task's bounds, so that
 // a statement states the numbers its validator enforces: @Q.lo@ and @Q.hi@
-// for the bounds of quantity Q (quantity.h), @Q.above@ for one unit above
-// Q's upper bound (a bound stated as strict), each as TeX math text:
-// "10^6", "10\,000", "-2^{31}", "2^{31} - 1", "0.5". Throws
+// for the bounds of quantity Q (as its validator reports them,
+// validator_report.h), @Q.above@ for one unit above Q's upper bound (a
+// bound stated as strict), each as TeX math text: "10^6", "10\,000", "-2^{31}", "2^{31} - 1", "0.5". Throws
 // std::runtime_error "WHERE: ..." for a quantity the task does not bound
 // or a malformed placeholder. Linear in the text.
-std::string with_bounds(const std::string& tex, const std::vector<formats::quantity>& bounds,
+std::string with_bounds(const std::string& tex, const std::vector<task_quantity>& bounds,
                         const std::string& where);
 
 // The name that the statement's \problemname gives. Throws
@@ -84,7 +84,7 @@ struct rendered_statement {
 // bounds the statement names come from `bounds` (with_bounds).
 rendered_statement write_statement(const std::filesystem::path& statement_tex, const std::vector<sample>& samples,
                                    const std::vector<dialogue>& dialogues, const std::filesystem::path& out_dir,
-                                   const std::vector<formats::quantity>& bounds = {});
+                                   const std::vector<task_quantity>& bounds = {});
 
 // One problem of the booklet, its cover row as the cover shows it.
 struct booklet_problem {

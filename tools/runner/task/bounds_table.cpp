@@ -2,9 +2,8 @@
 #include "task/bounds_table.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
+#include <stdexcept>
 #include <utility>
 
 #include "task/nearest.h"
@@ -44,7 +43,25 @@ void table_md(std::ostream& md, const std::vector<std::vector<std::string>>& cel
   }
 }
 
-std::vector<bound_row> bound_rows(const task_manifest& task, const std::vector<formats::quantity>& bounds,
+reported_lists task_lists(const std::vector<test_case>& tests) {
+  const test_case* first = nullptr;
+  for (const test_case& t : tests) {
+    if (t.input.empty()) continue;
+    if (first == nullptr) {
+      first = &t;
+      continue;
+    }
+    const std::string d = lists_difference(first->quantities, first->classes, t.quantities, t.classes);
+    if (!d.empty()) {
+      throw std::runtime_error(t.name + ": its validator's report lists " + d + " of " + first->name +
+                               "'s; every report of a task lists the same");
+    }
+  }
+  if (first == nullptr) return {};
+  return {first->quantities, first->classes};
+}
+
+std::vector<bound_row> bound_rows(const task_manifest& task, const std::vector<task_quantity>& bounds,
                                   const std::vector<test_case>& tests) {
   std::vector<bound_row> rows;
   for (std::size_t k = 0; k < bounds.size(); ++k) {
@@ -98,15 +115,7 @@ std::vector<std::string> bound_failures(const task_manifest& task, const std::ve
   return failures;
 }
 
-std::string bound_text(long long v, int decimals) {
-  if (decimals == 0) return std::to_string(v);
-  long long scale = 1;
-  for (int k = 0; k < decimals; ++k) scale *= 10;
-  char text[48];
-  std::snprintf(text, sizeof text, "%s%lld.%0*lld", v < 0 ? "-" : "", std::llabs(v / scale), decimals,
-                std::llabs(v % scale));
-  return text;
-}
+std::string bound_text(long long v, int decimals) { return formats::decimal_text(v, decimals); }
 
 std::vector<std::vector<std::string>> bounds_cells(const std::vector<bound_row>& rows) {
   std::vector<std::vector<std::string>> cells = {{"quantity", "lower bound", "upper bound", "least reached",
@@ -146,7 +155,7 @@ std::string bounds_line(const task_manifest& task, const std::vector<bound_row>&
                         {missed, "NOT REACHED"}});
 }
 
-std::vector<class_row> class_rows(const task_manifest& task, const std::vector<formats::input_class>& classes,
+std::vector<class_row> class_rows(const task_manifest& task, const std::vector<task_class>& classes,
                                   const std::vector<test_case>& tests) {
   std::vector<class_row> rows;
   for (std::size_t k = 0; k < classes.size(); ++k) {

@@ -1,12 +1,13 @@
 // The bounds and classes tables of a task. Bounds: for each quantity that
-// the task bounds (check::bounds), its lower and upper bound, the least and
+// the task bounds (its validator's reports, validator_report.h), its lower
+// and upper bound, the least and
 // greatest value that the tests reach and the first test that reaches each,
 // and the manifest's reason (`bound QUANTITY REASON`) when an end is not
-// reached. Classes: for each input class of the task (task_classes), the
+// reached. Classes: for each input class of the task (the reports'), the
 // first test in it, or the manifest's reason (`class NAME REASON`) when no
-// test is. Both are built from what each test's one parse measured
+// test is. Both are built from what each test's report holds
 // (test_case::reached and in_class), so they cost nothing per test beyond
-// that parse.
+// the validator's run.
 //
 // Linear in tests times quantities and classes. Tested by
 // tests/runner_test.cpp.
@@ -18,18 +19,29 @@
 
 #include "task/check.h"
 #include "task/manifest.h"
+#include "task/validator_report.h"
 #include "quantity.h"
 
 namespace runner {
 
+// The task's quantities and classes, as the reports of its tests list them:
+// those of the first test made (test_case::quantities and classes; a test
+// not made has none). Throws std::runtime_error naming the first test whose
+// report lists others, or in another order.
+struct reported_lists {
+  std::vector<task_quantity> quantities;
+  std::vector<task_class> classes;
+};
+reported_lists task_lists(const std::vector<test_case>& tests);
+
 struct bound_row {
-  formats::quantity q;
+  task_quantity q;
   formats::extent reached;                 // over every test
   std::string least_test, greatest_test;   // the first test reaching each, "07"
   std::string reason;                      // the manifest's, empty when none
 };
 
-std::vector<bound_row> bound_rows(const task_manifest& task, const std::vector<formats::quantity>& bounds,
+std::vector<bound_row> bound_rows(const task_manifest& task, const std::vector<task_quantity>& bounds,
                                   const std::vector<test_case>& tests);
 
 // Whether the tests reach both ends of the row's bound.
@@ -58,12 +70,12 @@ void bounds_md(std::ostream& md, const std::vector<bound_row>& rows);
 std::string bounds_line(const task_manifest& task, const std::vector<bound_row>& rows);
 
 struct class_row {
-  formats::input_class c;
+  task_class c;
   std::string first_test;  // the first test in the class, "07"; empty when none
   std::string reason;      // the manifest's, empty when none
 };
 
-std::vector<class_row> class_rows(const task_manifest& task, const std::vector<formats::input_class>& classes,
+std::vector<class_row> class_rows(const task_manifest& task, const std::vector<task_class>& classes,
                                   const std::vector<test_case>& tests);
 
 // What breaks the manifest: a class without a test and without a reason, or

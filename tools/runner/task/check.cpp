@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "task/test_formats.h"
-
 namespace runner {
 
 namespace {
@@ -39,12 +37,6 @@ proc::command judged_check::interactor(const test_case& t) const {
   proc::command c = judge_;
   c.args.push_back(t.input.string());
   return c;
-}
-
-std::vector<formats::input_class> task_classes(const check& c, const std::string& format) {
-  std::vector<formats::input_class> all = format_classes(format);
-  for (const task_class& own : c.own_classes()) all.push_back(own.c);
-  return all;
 }
 
 std::string shell_line(const proc::command& cmd) {

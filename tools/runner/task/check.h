@@ -18,6 +18,7 @@
 #include "task/manifest.h"
 #include "quantity.h"
 #include "process.h"
+#include "task/validator_report.h"
 #include "task/verdict.h"
 
 namespace runner {
@@ -29,19 +30,14 @@ struct test_case {
   std::filesystem::path answer;   // the reference answer, written when the test is made
   double size = 0;                // the generator's -n, 0 when it has none
   std::size_t input_hash = 0;     // std::hash of the input's bytes
-  // The least and greatest of each of the task's bounded quantities in the
-  // test, in the order of check::bounds.
+  // What the task's validator reported of the test (validator_report.h):
+  // the task's quantities and the least and greatest of each in the test,
+  // the task's classes and whether the test is in each. Empty for a test
+  // not made.
+  std::vector<task_quantity> quantities;
   std::vector<formats::extent> reached;
-  // Whether the test is in each of the task's classes, in the order of
-  // task_classes.
+  std::vector<task_class> classes;
   std::vector<bool> in_class;
-};
-
-// A kind of input of a task's own, beside its format's classes: its name
-// and meaning, and whether a valid test, its text, belongs to it.
-struct task_class {
-  formats::input_class c;
-  bool (*holds)(const std::string& text);
 };
 
 // "07" of "task/07": the test's number in its manifest, as exports, packages
@@ -75,18 +71,6 @@ class check {
   // nullopt when judge() compares with the answer.
   virtual std::optional<std::string> checker() const;
 
-  // The task's bounded quantities, as its validator enforces them: by
-  // default `format`'s own (test_formats.h); a task whose validator is
-  // stricter narrows them. Same names and order as the format's.
-  virtual std::vector<formats::quantity> bounds(std::vector<formats::quantity> format) const {
-    return format;
-  }
-
-  // The task's own classes, after its format's (test_formats.h): by default
-  // none. Each reads the test anew; the format's are measured in the parse
-  // that validates it.
-  virtual std::vector<task_class> own_classes() const { return {}; }
-
   // Whether the task's runs are dialogues with a judge (interactor) rather
   // than batch runs judged by judge(). False by default.
   virtual bool interactive() const { return false; }
@@ -115,10 +99,6 @@ class judged_check : public check {
 // its tools in `bin`. Throws std::runtime_error for a task that no folder
 // registered, or a manifest the check cannot work with.
 std::unique_ptr<check> make_check(const task_manifest& task, const std::filesystem::path& bin);
-
-// The classes a test set of the task must cover: `format`'s, then the
-// check's own.
-std::vector<formats::input_class> task_classes(const check& c, const std::string& format);
 
 // `cmd` as one shell command line, quoted where needed.
 std::string shell_line(const proc::command& cmd);

@@ -32,7 +32,7 @@ namespace {
 const std::vector<std::string> manifest_keys = {
     "label", "time_limit", "memory_limit", "output_limit", "ac_to_time_limit", "time_limit_to_tle",
     "time_resolution", "timed_on", "timing", "untimed", "no_time_window", "format", "judge", "program",
-    "wrong", "test", "expect", "sample", "stress", "bound", "class"};
+    "wrong", "test", "test_file", "expect", "sample", "stress", "bound", "class"};
 
 bool expected(verdict v) { return parse_expected_verdict(verdict_name(v)).has_value(); }
 bool failing(verdict v) { return expected(v) && v != verdict::OK && v != verdict::skip; }

@@ -29,7 +29,9 @@
 //                           package says so with the reason
 //   no_time_window REASON   why the limit was not chosen from timing lines (a
 //                           fixture's tiny test set); such a task has no package
-//   format sequence         the input format; its validator checks every test
+//   format sequence         the input format, a shared one (test_formats.h) or
+//                           `own`, defined by the task's validator; the
+//                           validator checks every test
 //   judge circle_judge ...  the interactive judge, for a task whose check asks for one
 //   program mex_scan ...    an accepted solution, with its arguments; the first
 //                           one listed is the task's reference
@@ -50,11 +52,11 @@
 //                           one test is
 //   stress sequence_gen ... a random small test for --stress; a seed is appended
 //   bound QUANTITY REASON   why the tests do not reach an end of the bound of
-//                           QUANTITY (a name of the format's, quantity.h); the
+//                           QUANTITY (a name its validator reports); the
 //                           runner fails a bound left unreached without one,
 //                           and a reason for a bound reached at both ends
-//   class NAME REASON       why no test is in the input class NAME (a class of
-//                           the format's, quantity.h, or of the task's check);
+//   class NAME REASON       why no test is in the input class NAME (a class its
+//                           validator reports);
 //                           the runner fails a class without a test and
 //                           without one, and a reason for a class with a test
 //

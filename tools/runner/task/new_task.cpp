@@ -21,38 +21,29 @@ namespace runner {
 namespace {
 
 // What is the format's own: its tests' generator lines, seeds included (the
-// first is the sample), and its stress line. The tests are small, and at
-// least one holds a line of two tokens or more, where the batch wrong
-// solution's count of lines falls short.
+// first is the sample), and its stress line, as its format.txt gives them
+// (tools/formats/<format>/format.txt). The tests are small, and at least
+// one holds a line of two tokens or more, where the batch wrong solution's
+// count of lines falls short.
 struct format_example {
   std::vector<std::string> tests;
   std::string stress;
 };
 
-const std::map<std::string, format_example>& examples() {
-  static const std::map<std::string, format_example> all = {
-      {"children_list",
-       {{"children_gen -n 6 -shape random -root any 1", "children_gen -n 1 -shape star -root 1 1",
-         "children_gen -n 7 -shape binary -root n 2", "children_gen -n 8 -shape caterpillar -root any 3"},
-        "children_gen -n 6 -shape random -root any"}},
-      {"circle",
-       {{"circle_gen -shape small 1", "circle_gen -shape random 1", "circle_gen -shape axis 1",
-         "circle_gen -shape large 1"},
-        "circle_gen -shape random"}},
-      {"coloured_tree",
-       {{"tree_gen -n 6 -shape random -colours 2 1", "tree_gen -n 1 -shape path -colours 1 1",
-         "tree_gen -n 7 -shape star -colours 3 2", "tree_gen -n 8 -shape extreme 3"},
-        "tree_gen -n 6 -shape random -colours 2"}},
-      {"queue_script",
-       {{"script_gen -n 5 -initial 3 -shape mixed 1", "script_gen -n 0 -initial 0 -shape mixed 1",
-         "script_gen -n 8 -initial 2 -shape extreme 2", "script_gen -n 8 -initial 0 -shape drain 3"},
-        "script_gen -n 6 -initial 2 -shape mixed"}},
-      {"sequence",
-       {{"sequence_gen -n 5 -shape small 1", "sequence_gen -n 1 -shape random -max 5 1",
-         "sequence_gen -n 8 -shape extreme 1", "sequence_gen -n 6 -shape negative -max 9 2"},
-        "sequence_gen -n 6 -shape random -max 9"}},
-  };
-  return all;
+format_example example_of(const std::string& format) {
+  const fs::path file = format_dir(format) / "format.txt";
+  if (!fs::is_regular_file(file)) throw std::runtime_error("the format " + format + " has no " + file.string());
+  format_example e;
+  std::istringstream lines(proc::slurp(file));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("test ", 0) == 0) e.tests.push_back(line.substr(5));
+    if (line.rfind("stress ", 0) == 0) e.stress = line.substr(7);
+  }
+  if (e.tests.empty() || e.stress.empty()) {
+    throw std::runtime_error(file.string() + ": the example needs `test LINE` lines, the first the sample, "
+                             "and a `stress LINE`");
+  }
+  return e;
 }
 
 // The dialogue's query limit: the program's doubling and halving need
@@ -165,15 +156,18 @@ made_test generate(const new_task& t, const std::string& line, std::size_t index
                              " failed (is it built?): " + g.end.err.substr(0, g.end.err.find('\n')));
   }
   made_test m{proc::slurp(out), {}};
-  measured got;
+  validator_report got;
   try {
-    got = measure_test(t.format, m.text);
+    got = read_validator_report(format_report(t.format, m.text));
   } catch (const std::runtime_error& e) {
     throw std::runtime_error("the template's test `" + line + "` is not a valid " + t.format + " test: " + e.what());
   }
   m.measured.name = t.name + "/" + (index < 9 ? "0" : "") + std::to_string(index + 1);
-  m.measured.reached = got.reached;
-  m.measured.in_class = got.in_class;
+  m.measured.input = out;
+  m.measured.quantities = std::move(got.quantities);
+  m.measured.reached = std::move(got.reached);
+  m.measured.classes = std::move(got.classes);
+  m.measured.in_class = std::move(got.in_class);
   return m;
 }
 
@@ -183,13 +177,14 @@ std::string template_reasons(const new_task& t, const std::vector<test_case>& te
   task_manifest none;
   none.name = t.name;
   std::string text;
-  for (const bound_row& r : bound_rows(none, format_quantities(t.format), tests)) {
+  const reported_lists lists = task_lists(tests);
+  for (const bound_row& r : bound_rows(none, lists.quantities, tests)) {
     if (!both_ends_reached(r)) {
       text += "bound " + std::string(r.q.name) +
               " the template's tests are small; the setter's to replace with a test or a reason\n";
     }
   }
-  for (const class_row& r : class_rows(none, format_classes(t.format), tests)) {
+  for (const class_row& r : class_rows(none, lists.classes, tests)) {
     if (r.first_test.empty()) {
       text += "class " + std::string(r.c.name) +
               " the template's tests have none; the setter's to replace with a test or a reason\n";
@@ -198,9 +193,10 @@ std::string template_reasons(const new_task& t, const std::vector<test_case>& te
   return text.empty() ? "" : "\n# What the tests leave unreached, measured on them.\n" + text;
 }
 
-std::string bounds_items(const std::string& format) {
+// The statement's list of the bounds that the template's validator reports.
+std::string bounds_items(const std::vector<test_case>& tests) {
   std::string items;
-  for (const formats::quantity& q : format_quantities(format)) {
+  for (const task_quantity& q : task_lists(tests).quantities) {
     const std::string n = q.name;
     items += "  \\item $@" + n + ".lo@ \\le$ \\texttt{" + tex_escaped(n) + "} $\\le @" + n + ".hi@$;\n";
   }
@@ -227,17 +223,13 @@ fs::path programs_folder(const fs::path& tasks) {
 
 std::vector<fs::path> write_new_task(const new_task& t) {
   if (!task_name_ok(t.name)) throw std::invalid_argument("not a task name: " + t.name);
-  const auto example = examples().find(t.format);
-  if (example == examples().end()) {
-    throw std::runtime_error("the format " + t.format + " has no template in new_task.cpp");
-  }
+  const format_example e = example_of(t.format);
   if (!fs::is_directory(t.tasks)) throw std::runtime_error("no tasks folder at " + t.tasks.string());
   const fs::path folder = t.tasks / t.name, program_dir = programs_folder(t.tasks) / t.name;
   for (const fs::path& p : {folder, program_dir}) {
     if (fs::exists(fs::symlink_status(p))) throw std::runtime_error(p.string() + " exists; not writing over it");
   }
 
-  const format_example& e = example->second;
   std::vector<test_case> measured;
   std::string sample;
   {
@@ -273,7 +265,7 @@ std::vector<fs::path> write_new_task(const new_task& t) {
       {folder / "check.cpp", from(kind + "check.cpp")},
       {folder / "validator.cpp", from("validator.cpp")},
       // The bounds' placeholders go in after the filling, which would take them for its own.
-      {folder / "statement.tex", filled(from(kind + "statement.tex"), {{"bounds", bounds_items(t.format)}})},
+      {folder / "statement.tex", filled(from(kind + "statement.tex"), {{"bounds", bounds_items(measured)}})},
   };
   if (t.interactive) {
     files.push_back({folder / "CMakeLists.txt", from("dialogue/CMakeLists.txt")});

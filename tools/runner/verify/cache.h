@@ -1,16 +1,16 @@
-// The runner's content cache (build/cache/ by default): tests and answers,
+// The runner's content cache (build/cache/ by default): tests, reports and answers,
 // kept by what made them, so that a run with nothing changed makes no test
 // and computes no answer. Three kinds of entry, one file each:
 //   tests/<key>    a generator's output; the key hashes the generator's
 //                  binary and its command line
+//   reports/<key>  what the task's validator reported of a test it accepted
+//                  (validator_report.h); the key hashes the validator's
+//                  binary and the test, so a hit stands for its run
 //   answers/<key>  a check's reference answer; the key hashes the runner's
 //                  own binary (the checks and their models are linked into
-//                  it), the task's name and the test. An answer is kept only
-//                  once the test passed the format's validator, which is in
-//                  the same binary, so a hit stands for both.
-//   reached/<key>  what the same parse measured (check.h: test_case::reached
-//                  and in_class), under the answer's key, so a hit parses
-//                  nothing
+//                  it), the task's name and the test. An answer is looked
+//                  for only once the test's report is had, so a test the
+//                  validator refuses gets none.
 // Program runs are never cached: a verdict is always measured.
 //
 // Keys are 128-bit hashes (two independent 64-bit lanes) in hex; entries are

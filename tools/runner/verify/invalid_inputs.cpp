@@ -4,55 +4,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "children_list.h"
-#include "coloured_tree.h"
 #include "process.h"
-#include "queue_script.h"
-#include "sequence.h"
 #include "task/counted.h"
+#include "task/test_formats.h"
 
 namespace runner {
 
 namespace {
-
-std::string numbers(long long count, long long first, const char* separator) {
-  std::string text;
-  for (long long k = 0; k < count; ++k) {
-    if (k > 0) text += separator;
-    text += std::to_string((first + k) % 1000);
-  }
-  return text;
-}
-
-// One over n's bound, written in full as a generator that ignored the bound
-// would write it: every count agrees with what follows.
-std::vector<invalid_input> by_rule(const std::string& format) {
-  std::vector<invalid_input> inputs;
-  auto add = [&](const std::string& name, std::string text) {
-    inputs.push_back({name, name + " (made by rule for the format " + format + ")", std::move(text)});
-  };
-  if (format == "sequence") {
-    const long long n = sequence::max_n + 1LL;
-    add("n_over_bound.in", std::to_string(n) + "\n" + numbers(n, 0, " ") + "\n");
-  } else if (format == "children_list") {
-    const long long n = children_list::max_n + 1LL;
-    std::string text = std::to_string(n) + "\n";
-    for (long long v = 1; v < n; ++v) text += "1 " + std::to_string(v + 1) + "\n";
-    add("n_over_bound.in", text + "0\n");
-  } else if (format == "coloured_tree") {
-    const long long n = coloured_tree::max_n + 1LL;
-    std::string text = std::to_string(n) + "\n" + numbers(n, 0, " ") + "\n";
-    for (long long v = 1; v < n; ++v) text += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
-    add("n_over_bound.in", text);
-  } else if (format == "queue_script") {
-    const long long n = queue_script::max_initial + 1LL, m = queue_script::max_commands + 1LL;
-    add("n_over_bound.in", std::to_string(n) + " 1\n" + numbers(n, 0, " ") + "\npop\n");
-    std::string text = "0 " + std::to_string(m) + "\n";
-    for (long long k = 0; k < m; ++k) text += "push " + std::to_string(k % 1000) + "\n";
-    add("m_over_bound.in", text);
-  }
-  return inputs;
-}
 
 // Every NAME.in in `dir`, appended to `inputs`.
 void read_folder(const std::filesystem::path& dir, std::vector<invalid_input>& inputs) {
@@ -76,9 +34,7 @@ std::string ending(const proc::limited_run& r) {
 
 }  // namespace
 
-std::filesystem::path format_invalid_dir(const std::string& format) {
-  return std::filesystem::path(FORMAT_INVALID_DIR) / format;
-}
+std::filesystem::path format_invalid_dir(const std::string& format) { return format_dir(format) / "invalid"; }
 
 std::vector<invalid_input> format_invalid_inputs(const std::string& format) {
   const std::filesystem::path dir = format_invalid_dir(format);
@@ -86,7 +42,10 @@ std::vector<invalid_input> format_invalid_inputs(const std::string& format) {
     throw std::runtime_error(dir.string() +
                              ": no such folder; it holds the invalid inputs of every test of the format " + format);
   }
-  std::vector<invalid_input> inputs = by_rule(format);
+  std::vector<invalid_input> inputs;
+  for (formats::rule_input& in : invalid_by_rule(format)) {
+    inputs.push_back({in.name, in.name + " (made by rule for the format " + format + ")", std::move(in.text)});
+  }
   read_folder(dir, inputs);
   sort_by_name(inputs);
   for (std::size_t k = 1; k < inputs.size(); ++k) {
@@ -99,8 +58,18 @@ std::vector<invalid_input> format_invalid_inputs(const std::string& format) {
 }
 
 std::vector<invalid_input> invalid_inputs(const task_manifest& task) {
-  std::vector<invalid_input> inputs = format_invalid_inputs(task.format);
   const std::filesystem::path dir = task.path.parent_path() / "invalid";
+  if (task.format == own_format) {
+    std::vector<invalid_input> own;
+    if (std::filesystem::is_directory(dir)) read_folder(dir, own);
+    if (own.empty()) {
+      throw std::runtime_error(dir.string() + ": no invalid inputs (NAME.in); a task of its own format " +
+                               "needs at least one, which its validator must reject");
+    }
+    sort_by_name(own);
+    return own;
+  }
+  std::vector<invalid_input> inputs = format_invalid_inputs(task.format);
   if (!std::filesystem::is_directory(dir)) return inputs;
   std::vector<invalid_input> own;
   read_folder(dir, own);

@@ -2,7 +2,9 @@
 #include "verify/stress.h"
 
 #include <chrono>
+#include <optional>
 
+#include "task/bounds_table.h"
 #include "task/counted.h"
 #include "task/test_formats.h"
 
@@ -37,10 +39,10 @@ failure shrink(const task_manifest& task, const check& c, const settings& s, std
       fs::create_directories(dir);
       test_case t;
       try {
-        t = make_test_from_text(task, c, candidate, task.name + "/shrunk", regenerate, dir / "input");
+        t = make_test_from_text(task, c, candidate, task.name + "/shrunk", regenerate, dir / "input", s.bin);
       } catch (const std::runtime_error&) {
         fs::remove_all(dir);
-        continue;  // the check cannot answer it: not a test to keep
+        continue;  // the validator refuses it or the check cannot answer it: not a test to keep
       }
       const bool reference_ok = p == 0 || run_one(task, c, t, 0, s).v == verdict::OK;
       const run_result r = reference_ok ? run_one(task, c, t, p, s) : run_result{};
@@ -68,8 +70,8 @@ int stress(const task_manifest& task, const check& c, const settings& s,
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(options.seconds);
   long count = 0;
-  const std::vector<formats::input_class> classes = task_classes(c, task.format);
-  std::vector<bool> drawn(classes.size(), false);
+  std::optional<test_case> first;  // whose report's lists every other report must list
+  std::vector<bool> drawn;
   while (std::chrono::steady_clock::now() < deadline) {
     ++count;
     std::vector<std::string> generator = task.stress[(count - 1) % task.stress.size()];
@@ -79,9 +81,10 @@ int stress(const task_manifest& task, const check& c, const settings& s,
     fs::create_directories(dir);
     const test_case t = make_test(task, c, generator, task.name + "/stress-" + std::to_string(count),
                                   dir / "input", s);
-    for (std::size_t k = 0; k < drawn.size() && k < t.in_class.size(); ++k) {
-      drawn[k] = drawn[k] || t.in_class[k];
-    }
+    if (!first) first = t;
+    task_lists({*first, t});
+    drawn.resize(t.in_class.size());
+    for (std::size_t k = 0; k < drawn.size(); ++k) drawn[k] = drawn[k] || t.in_class[k];
     std::vector<run_result> results;
     for (std::size_t p = 0; p < task.programs.size(); ++p) results.push_back(run_one(task, c, t, p, s));
     progress(task.name + ": " + counted(count, "random test"));
@@ -119,6 +122,7 @@ int stress(const task_manifest& task, const check& c, const settings& s,
   }
   out << names << " passed; ";
   std::string missed;
+  const std::vector<task_class> classes = first ? first->classes : std::vector<task_class>{};
   for (std::size_t k = 0; k < classes.size(); ++k) {
     if (!drawn[k] && task.class_reasons.count(classes[k].name) == 0) {
       missed += (missed.empty() ? "" : ", ") + std::string(classes[k].name);

@@ -5,10 +5,9 @@
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 
-#include "task/test_formats.h"
+#include "task/bounds_table.h"
 #include "verify/cache.h"
 #include "verify/parallel.h"
 #include "verify/plan.h"
@@ -30,35 +29,47 @@ double size_of(const std::vector<std::string>& command) {
   return 0;
 }
 
-// What a test's parse measured, as the cache keeps it: a line "least
-// greatest" (or "-" when nothing) per quantity, then one line of a 0 or 1
-// per class.
-std::string measured_text(const test_case& t) {
-  std::string text;
-  for (const formats::extent& e : t.reached) {
-    text += e.any ? std::to_string(e.least) + " " + std::to_string(e.greatest) + "\n" : "-\n";
-  }
-  for (bool in : t.in_class) text += in ? '1' : '0';
-  return text + "\n";
-}
-
-void measured_from_text(const std::string& text, test_case& t) {
-  std::istringstream in(text);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  if (lines.empty()) return;  // measured_text writes the classes' line always
-  for (char bit : lines.back()) t.in_class.push_back(bit == '1');
-  lines.pop_back();
-  for (const std::string& line : lines) {
-    formats::extent e;
-    if (line != "-") {
-      std::istringstream numbers(line);
-      long long least = 0, greatest = 0;
-      numbers >> least >> greatest;
-      e.add(least);
-      e.add(greatest);
+// What the task's validator reports of the test in `input` (its text
+// `text`): its run with --report, or the cache's copy of a report of the
+// same validator on the same input (cache.h). Throws, naming the test, when
+// the validator does not accept the test or writes no report it can read.
+validator_report report_of(const task_manifest& task, const std::string& text, const std::string& name,
+                           const std::string& regenerate, const fs::path& input, const fs::path& bin,
+                           const fs::path& cache) {
+  const fs::path validator = bin / (task.name + "_validator");
+  std::string key;
+  if (!cache.empty()) {
+    try {
+      key = cache_key({file_hash(validator), text});
+    } catch (const std::runtime_error&) {
+      // No validator to hash: the run below fails and says why.
     }
-    t.reached.push_back(e);
+  }
+  std::optional<std::string> report = cache_get(cache, "reports", key);
+  if (!report) {
+    const fs::path file = input.string() + ".report";
+    fs::remove(file);
+    const proc::command cmd{validator.string(), {"--report", file.string()}};
+    const proc::limited_run r = proc::run_limited(cmd, input, "/dev/null", 60, 120);
+    if (r.wall_killed || r.end.signal != 0 || r.end.exit_code != 42) {
+      throw std::runtime_error(name + ": not a valid test: " + validator.filename().string() + ", " +
+                               (r.wall_killed ? "killed after " + std::to_string(r.wall_seconds) + " s"
+                                              : ending_text(r.end)) +
+                               "\n  regenerate: " + regenerate);
+    }
+    if (!fs::exists(file)) {
+      throw std::runtime_error(name + ": " + validator.filename().string() + " accepts the test but wrote no report (" +
+                               file.string() + ")");
+    }
+    report = proc::slurp(file);
+    fs::remove(file);
+  }
+  try {
+    validator_report read = read_validator_report(*report);
+    cache_put(cache, "reports", key, *report);
+    return read;
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(name + ": the report of " + validator.filename().string() + " on it: " + e.what());
   }
 }
 
@@ -68,12 +79,12 @@ std::string regenerate_line(const test_line& line, const settings& s) {
   return from_file(line) ? shell_line({"cat", {line.file.string()}}) : shell_line(resolve(line.command, s.bin));
 }
 
-// Validates the test in `text` and writes its answer, both skipped when the
-// cache holds the answer (cache.h); `write_input` writes `text` to `input`
+// Validates the test in `text` and writes its answer, the answer skipped
+// when the cache holds it (cache.h); `write_input` writes `text` to `input`
 // first, where no generator wrote it.
 test_case finish_test(const task_manifest& task, const check& c, const std::string& text,
                       const std::string& name, const std::string& regenerate, const fs::path& input,
-                      const fs::path& cache, bool write_input = false) {
+                      const fs::path& bin, const fs::path& cache, bool write_input = false) {
   if (write_input) proc::write_file(input, text);
   test_case t;
   t.name = name;
@@ -81,23 +92,17 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
   t.input = input;
   t.answer = input.string() + ".a";
   t.input_hash = std::hash<std::string>{}(text);
+  validator_report report = report_of(task, text, name, regenerate, input, bin, cache);
+  t.quantities = std::move(report.quantities);
+  t.reached = std::move(report.reached);
+  t.classes = std::move(report.classes);
+  t.in_class = std::move(report.in_class);
   const std::string key =
       cache.empty() ? "" : cache_key({file_hash("/proc/self/exe"), task.name, text});
-  const std::optional<std::string> cached = cache_get(cache, "answers", key);
-  const std::optional<std::string> cached_reach = cache_get(cache, "reached", key);
-  if (cached && cached_reach) {
+  if (const std::optional<std::string> cached = cache_get(cache, "answers", key)) {
     proc::write_file(t.answer, *cached);
-    measured_from_text(*cached_reach, t);
     return t;
   }
-  try {
-    measured m = measure_test(task.format, text);
-    t.reached = std::move(m.reached);
-    t.in_class = std::move(m.in_class);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(name + ": not a valid test: " + e.what() + "\n  regenerate: " + regenerate);
-  }
-  for (const task_class& own : c.own_classes()) t.in_class.push_back(own.holds(text));
   std::string answer;
   try {
     answer = c.answer(text);
@@ -107,16 +112,31 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
   }
   proc::write_file(t.answer, answer);
   cache_put(cache, "answers", key, answer);
-  cache_put(cache, "reached", key, measured_text(t));
   return t;
+}
+
+// A bound or class line that names a quantity or class that the task's
+// validator does not report is a fault of the manifest: told, every one,
+// once the tests are made (their reports give the names) and before any
+// program runs.
+void stop_on_name_faults(const task_manifest& task, const std::vector<test_case>& tests) {
+  const reported_lists lists = task_lists(tests);
+  std::vector<std::string> quantities, classes;
+  for (const task_quantity& q : lists.quantities) quantities.push_back(q.name);
+  for (const task_class& k : lists.classes) classes.push_back(k.name);
+  const std::vector<std::string> faults = manifest_name_faults(task, quantities, classes);
+  if (faults.empty()) return;
+  std::string text;
+  for (const std::string& f : faults) text += (text.empty() ? "" : "\nrunner: ") + f;
+  throw std::runtime_error(text);
 }
 
 }  // namespace
 
 test_case make_test_from_text(const task_manifest& task, const check& c, const std::string& text,
                               const std::string& name, const std::string& regenerate,
-                              const fs::path& input) {
-  return finish_test(task, c, text, name, regenerate, input, {}, true);
+                              const fs::path& input, const fs::path& bin) {
+  return finish_test(task, c, text, name, regenerate, input, bin, {}, true);
 }
 
 test_case make_test(const task_manifest& task, const check& c,
@@ -161,7 +181,7 @@ test_case make_test(const task_manifest& task, const check& c,
     }
   }
   if (!cached) cache_put(s.cache, "tests", key, text);
-  test_case t = finish_test(task, c, text, name, regenerate, input, s.cache);
+  test_case t = finish_test(task, c, text, name, regenerate, input, s.bin, s.cache);
   t.size = size_of(generator);
   return t;
 }
@@ -200,12 +220,13 @@ std::vector<test_case> make_tests(const task_manifest& task, const check& c, con
       const slot_guard slot(s.slots, false, slot_priority::test);
       const test_line& line = task.tests[i];
       tests[i] = from_file(line) ? finish_test(task, c, proc::slurp(line.file), name, regenerate_line(line, s),
-                                               work / number, s.cache, true)
+                                               work / number, s.bin, s.cache, true)
                                  : make_test(task, c, line.command, name, work / number, s);
     }
     std::lock_guard<std::mutex> lock(progress_lock);
     progress("tests " + std::to_string(++made) + "/" + std::to_string(chosen.size()));
   });
+  task_lists(tests);  // throws when two reports list other quantities or classes
   // Two tests with one input are one test, counted twice. Inputs are
   // compared by the hash taken as each was made; only tests of equal hashes
   // are read again, to tell a repeat from a collision.
@@ -233,6 +254,7 @@ task_outcome verify_task(const task_manifest& task, const check& c, const fs::pa
   out.choice = choice;
   try {
     out.tests = make_tests(task, c, dir / task.name, shared, progress, choice);
+    stop_on_name_faults(task, out.tests);
     // A dialogue waits on its peer far more than it computes, and a stalled
     // one waits out the wall clock: a task of dialogues takes no slot, so
     // that its waits leave the cores to the other tasks' runs. Its own

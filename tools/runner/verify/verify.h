@@ -24,21 +24,25 @@
 
 namespace runner {
 
-// Writes the test that `generator` prints to `input`, validates it against
-// the task's format and writes the check's answer beside it (`input` with
-// ".a" appended). With a cache, a test and an answer made before are taken
-// from it instead (cache.h); check_deterministic then runs the generator
+// Writes the test that `generator` prints to `input`, has the task's
+// validator (`<task>_validator --report FILE`, tools/formats/validator.h)
+// accept it and report what it holds (test_case::quantities, reached,
+// classes, in_class) and writes the check's answer beside it (`input` with
+// ".a" appended). With a cache, a test, a report and an answer made before
+// are taken from it instead (cache.h); check_deterministic then runs the generator
 // once and compares with the cached test, or twice when there is none.
 // Throws std::runtime_error, naming the test and the line that regenerates
-// it, when the generator fails, the test is invalid, the check cannot answer
-// it or (check_deterministic) a second run differs.
+// it, when the generator fails, the validator does not accept the test (its
+// line of standard error in the message) or writes no report it can read,
+// the check cannot answer it or (check_deterministic) a second run differs.
 test_case make_test(const task_manifest& task, const check& c,
                     const std::vector<std::string>& generator, const std::string& name,
                     const std::filesystem::path& input, const settings& s);
-// The same for a test given as its text; `regenerate` says where it came from.
+// The same for a test given as its text, without a cache; `regenerate` says
+// where it came from, `bin` holds the task's validator.
 test_case make_test_from_text(const task_manifest& task, const check& c, const std::string& text,
                               const std::string& name, const std::string& regenerate,
-                              const std::filesystem::path& input);
+                              const std::filesystem::path& input, const std::filesystem::path& bin);
 
 // The name of the task's test `i` (from 0) in the reports: "mex_scan/07",
 // its number from 1 with as many digits as the last one's, two at least.
@@ -48,7 +52,8 @@ std::string test_name(const task_manifest& task, std::size_t i);
 // (created when missing) as make_test does, on `s.jobs` threads; `progress`
 // is called with a short state text as tests are made. In manifest order,
 // one per test line: a test not chosen has its name and regenerating line
-// only.
+// only. Throws, too, when two tests' reports list other quantities or
+// classes (bounds_table.h: task_lists).
 std::vector<test_case> make_tests(const task_manifest& task, const check& c,
                                   const std::filesystem::path& work, const settings& s,
                                   const std::function<void(const std::string&)>& progress,

@@ -74,4 +74,9 @@ std::vector<test> shrink(const test& t) {
   return candidates;
 }
 
+std::vector<formats::rule_input> invalid_by_rule() {
+  const long long n = max_n + 1LL;
+  return {{"n_over_bound.in", std::to_string(n) + "\n" + formats::counted_numbers(n, " ") + "\n"}};
+}
+
 }  // namespace sequence

@@ -110,4 +110,6 @@ std::vector<bool> classify(const test& t) {
 
 std::vector<test> shrink(const test&) { return {}; }
 
+std::vector<formats::rule_input> invalid_by_rule() { return {}; }
+
 }  // namespace circle

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "format.h"
 #include "format_error.h"
 #include "quantity.h"
 
@@ -69,5 +70,14 @@ std::vector<bool> classify(const test& t);
 // to 64 leaves; the root counts as a leaf when it has one child), the
 // others renumbered 1..n-1 in their old order.
 std::vector<test> shrink(const test& t);
+
+// The invalid input made by rule (format.h): n one over its bound, too large
+// to keep as a file.
+std::vector<formats::rule_input> invalid_by_rule();
+
+// The format whole, for the validators and the runner (format.h).
+inline constexpr formats::format<test> format = {
+    parse, write, shrink, measure, classify, quantities, std::size(quantities), classes, std::size(classes),
+    invalid_by_rule};
 
 }  // namespace children_list

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "format.h"
 #include "format_error.h"
 #include "quantity.h"
 
@@ -60,5 +61,14 @@ std::vector<bool> classify(const test& t);
 // Strictly shorter valid variants: the first half, the second half, then
 // the sequence without one value (at each of up to 64 positions).
 std::vector<test> shrink(const test& t);
+
+// The invalid input made by rule (format.h): n one over its bound, too large
+// to keep as a file.
+std::vector<formats::rule_input> invalid_by_rule();
+
+// The format whole, for the validators and the runner (format.h).
+inline constexpr formats::format<test> format = {
+    parse, write, shrink, measure, classify, quantities, std::size(quantities), classes, std::size(classes),
+    invalid_by_rule};
 
 }  // namespace sequence

@@ -187,4 +187,11 @@ std::vector<test> shrink(const test& t) {
   return candidates;
 }
 
+std::vector<formats::rule_input> invalid_by_rule() {
+  const long long n = max_n + 1LL;
+  std::string text = std::to_string(n) + "\n" + formats::counted_numbers(n, " ") + "\n";
+  for (long long v = 1; v < n; ++v) text += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
+  return {{"n_over_bound.in", text}};
+}
+
 }  // namespace coloured_tree

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "format.h"
 #include "format_error.h"
 #include "quantity.h"
 
@@ -69,5 +70,14 @@ std::vector<bool> classify(const test& t);
 // 1..k in their old order and keep their colours; edges keep their order
 // and orientation.
 std::vector<test> shrink(const test& t);
+
+// The invalid input made by rule (format.h): n one over its bound, too large
+// to keep as a file.
+std::vector<formats::rule_input> invalid_by_rule();
+
+// The format whole, for the validators and the runner (format.h).
+inline constexpr formats::format<test> format = {
+    parse, write, shrink, measure, classify, quantities, std::size(quantities), classes, std::size(classes),
+    invalid_by_rule};
 
 }  // namespace coloured_tree

@@ -238,4 +238,14 @@ std::vector<test> shrink(const test& t) {
   return candidates;
 }
 
+std::vector<formats::rule_input> invalid_by_rule() {
+  const long long n = max_initial + 1LL, m = max_commands + 1LL;
+  std::vector<formats::rule_input> inputs;
+  inputs.push_back({"n_over_bound.in", std::to_string(n) + " 1\n" + formats::counted_numbers(n, " ") + "\npop\n"});
+  std::string text = "0 " + std::to_string(m) + "\n";
+  for (long long k = 0; k < m; ++k) text += "push " + std::to_string(k % 1000) + "\n";
+  inputs.push_back({"m_over_bound.in", text});
+  return inputs;
+}
+
 }  // namespace queue_script

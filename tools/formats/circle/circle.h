@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "format.h"
 #include "format_error.h"
 #include "quantity.h"
 
@@ -67,5 +68,13 @@ std::vector<bool> classify(const test& t);
 
 // No smaller variants: a circle has no size to shrink; always empty.
 std::vector<test> shrink(const test& t);
+
+// The invalid inputs made by rule (format.h): none, as a circle is one line.
+std::vector<formats::rule_input> invalid_by_rule();
+
+// The format whole, for the validators and the runner (format.h).
+inline constexpr formats::format<test> format = {
+    parse, write, shrink, measure, classify, quantities, std::size(quantities), classes, std::size(classes),
+    invalid_by_rule};
 
 }  // namespace circle

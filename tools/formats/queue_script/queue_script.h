@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "format.h"
 #include "format_error.h"
 #include "quantity.h"
 
@@ -115,5 +116,14 @@ std::vector<bool> classify(const test& t);
 // commands, then the script without one command, then without one initial
 // value (each at up to 64 positions, kept only when the script stays valid).
 std::vector<test> shrink(const test& t);
+
+// The invalid inputs made by rule (format.h): n, and m, one over its bound,
+// too large to keep as files.
+std::vector<formats::rule_input> invalid_by_rule();
+
+// The format whole, for the validators and the runner (format.h).
+inline constexpr formats::format<test> format = {
+    parse, write, shrink, measure, classify, quantities, std::size(quantities), classes, std::size(classes),
+    invalid_by_rule};
 
 }  // namespace queue_script
