@@ -118,6 +118,14 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       m.format = single();
     } else if (key == "judge") {
       m.judge = command();
+    } else if (key == "checker") {
+      m.checker = single();
+    } else if (key == "float_absolute_tolerance" || key == "float_relative_tolerance") {
+      std::optional<double>& tolerance =
+          key == "float_absolute_tolerance" ? m.tolerance.absolute : m.tolerance.relative;
+      if (tolerance) r.error("a second " + key);
+      tolerance = number(single());
+      if (!(*tolerance >= 0)) r.error(key + " must be a number of at least 0");
     } else if (key == "program") {
       add_program(command(), std::nullopt);
     } else if (key == "wrong") {
@@ -176,6 +184,12 @@ task_manifest read_manifest(const std::filesystem::path& path) {
   if (m.format.empty()) r.error("no format");
   if (m.programs.empty()) r.error("no program");
   if (m.tests.empty()) r.error("no test");
+  if (!m.checker.empty() && !m.judge.empty()) {
+    r.error("a checker judges batch runs, a judge dialogues: a task has one or the other");
+  }
+  if (!m.checker.empty() && m.tolerance.any()) {
+    r.error("float tolerances are the comparison of tokens, which a checker replaces");
+  }
   if (!m.no_window_reason.empty() && !m.timings.empty()) {
     r.error("timing lines and no_time_window: the window is recorded or it is not");
   }

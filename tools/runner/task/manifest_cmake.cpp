@@ -8,7 +8,8 @@
 //   task_wrong_solutions  the executable of every `wrong` line, in order
 //   task_needs            KIND|NAME for every executable a line names: the
 //                         programs, wrong solutions, generators of `test`
-//                         and `stress` lines, and the judge with `interact`
+//                         and `stress` lines, the judge with `interact`, and
+//                         the checker
 //   task_samples          how many tests are samples
 // A manifest the parser refuses ends with its one-line message on standard
 // error and exit status 1, which stops CMake with that message.
@@ -45,6 +46,7 @@ std::string cmake_of(const runner::task_manifest& m) {
     need("judge", m.judge[0]);
     need("judge", "interact");
   }
+  if (!m.checker.empty()) need("checker", m.checker);
   std::size_t samples = 0;
   for (const runner::test_line& t : m.tests) samples += t.sample;
   return "# Written by manifest_cmake from " + m.path.string() + "; do not edit.\n"
