@@ -3,14 +3,17 @@
 // and computes no answer. Three kinds of entry, one file each:
 //   tests/<key>    a generator's output; the key hashes the generator's
 //                  binary and its command line
-//   answers/<key>  a check's reference answer; the key hashes the runner's
-//                  own binary (the checks and their models are linked into
-//                  it), the task's name and the test. An answer is kept only
-//                  once the test passed the format's validator, which is in
-//                  the same binary, so a hit stands for both.
-//   reached/<key>  what the same parse measured (check.h: test_case::reached
-//                  and in_class), under the answer's key, so a hit parses
-//                  nothing
+//   answers/<key>  a check's reference answer; the key hashes what makes
+//                  the answers (check.h: answer_key; the runner's own binary,
+//                  which the checks and their models are linked into, or the
+//                  default check's reference binary, its arguments and
+//                  limits), the task's name and the test. An answer is kept
+//                  only once the test passed the format's validator, which
+//                  the entry below stands for.
+//   reached/<key>  what the test's parse measured (check.h: test_case::reached
+//                  and in_class), keyed by the runner's own binary, the
+//                  task's name and the test, so a hit parses nothing; a test
+//                  is taken from the cache only when both entries are there
 // Program runs are never cached: a verdict is always measured.
 //
 // Keys are 128-bit hashes (two independent 64-bit lanes) in hex; entries are
