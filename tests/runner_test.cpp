@@ -1048,6 +1048,19 @@ TEST_F(Runner, ATaskWithoutACheckTakesItsAnswersFromItsReference) {
       << r.err;
 }
 
+// An interactive task without check.cpp: its judge line's judge decides,
+// and its answers are empty, as the judge reads none.
+TEST_F(Runner, ADialogueWithoutACheckIsItsJudgesAlone) {
+  manifest("circle_copy", std::string(kCircleHeader) + "program circle_seek_chords\nprogram standin_bad_line\n" +
+                              "test circle_gen -n 1 -shape deep 1\n");
+  const fs::path exported = dir_ / "export";
+  const run_result r = runner({"circle_copy", "--quick", "--export", exported.string()});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_EQ(table_row(r.out, "circle_copy", "circle_seek_chords").at(2), "1/1") << r.out;
+  EXPECT_NE(r.out.find("circle_copy/01 standin_bad_line: PE, expected OK: "), std::string::npos) << r.out;
+  EXPECT_EQ(slurp_file(exported / "circle_copy" / "01.a"), "");
+}
+
 // A number within a tolerance is accepted, one beyond it gets WA with how
 // far it is off; without a tolerance, numbers are text.
 TEST_F(Runner, FloatTolerancesAcceptNearNumbersOnly) {
@@ -1107,7 +1120,8 @@ TEST_F(Runner, ACheckerJudgesByTheOutputValidatorsProtocol) {
 }
 
 // The default check's answers are kept by the reference's binary: a changed
-// reference makes them afresh, where a stale answer would fail it.
+// reference makes them afresh, where a stale answer would fail it, and a
+// rebuilt runner does not.
 TEST_F(Runner, AChangedReferenceMakesItsAnswersAfresh) {
   const fs::path bin = dir_ / "bin";
   fs::create_directories(bin);
@@ -1129,6 +1143,27 @@ TEST_F(Runner, AChangedReferenceMakesItsAnswersAfresh) {
   std::size_t answers = 0;
   for (const auto& entry : fs::directory_iterator(cache_ / "answers")) answers += entry.is_regular_file();
   EXPECT_EQ(answers, 2u);
+
+  // A rebuilt runner (its binary with a byte more) measures the test anew
+  // but keeps the answer: the one written here by hand decides.
+  manifest("mex_copy", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 3 -shape small 1\n");
+  r = runner({"mex_copy", "--quick", "--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  fs::path kept;
+  for (const auto& entry : fs::directory_iterator(cache_ / "answers")) {
+    if (slurp_file(entry.path()) == "1\n") kept = entry.path();
+  }
+  ASSERT_FALSE(kept.empty());
+  std::ofstream(kept) << "999\n";
+  const fs::path rebuilt = dir_ / "rebuilt_runner";
+  fs::copy_file(program_path("runner"), rebuilt);
+  std::ofstream(rebuilt, std::ios::app | std::ios::binary) << '\0';
+  r = run_program(rebuilt.string(), {"--tasks", tasks_.string(), "--report", report_.string(), "--cache",
+                                     cache_.string(), "--jobs", "2", "--bin", bin.string(), "mex_copy", "--quick"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_copy/01 mex_scan: WA, expected OK: token 1 (line 1): expected \"999\", got \"1\""),
+            std::string::npos)
+      << r.out;
 }
 
 // The task's own validator program judges its invalid inputs, its format's

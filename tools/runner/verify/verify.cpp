@@ -101,15 +101,17 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
     throw std::runtime_error(name + ": not a valid test: " + e.what() + "\n  regenerate: " + regenerate);
   }
   for (const task_class& own : c.own_classes()) t.in_class.push_back(own.holds(text));
+  // A rebuilt runner measures the test again, and keeps an answer that
+  // its maker still gives.
   std::string answer;
   try {
-    answer = c.answer_of(t, text);
+    answer = cached ? *cached : c.answer_of(t, text);
   } catch (const std::exception& e) {
     throw std::runtime_error(name + ": no reference answer: " + e.what() + "\n  regenerate: " +
                              regenerate);
   }
   proc::write_file(t.answer, answer);
-  cache_put(cache, "answers", answer_key, answer);
+  if (!cached) cache_put(cache, "answers", answer_key, answer);
   cache_put(cache, "reached", key, measured_text(t));
   return t;
 }
