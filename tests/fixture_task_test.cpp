@@ -8,8 +8,11 @@
 // the manifests, built the fixtures' programs, wrong solutions, judge and
 // validators. The steps `runner --new` leaves to do work as it says:
 // `runner --time-limits` records the window in place of the template's
-// reason, and the task then verifies on its record. And the fixtures stay
-// out of the tasks folder that the main job and the judge packages read.
+// reason, and the task then verifies on its record. fixture_mean and
+// fixture_parity, without a check.cpp, get the default check, and their
+// packages the flags of its comparison or the checker as the output
+// validator. And the fixtures stay out of the tasks folder that the main
+// job and the judge packages read.
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -55,10 +58,22 @@ TEST(FixtureTasks, AreVerifiedAsRealTasks) {
     std::string task, program, ok, as_expected;
   };
   // fixture_tokens_lines counts lines: right only on test 02, of one value.
+  // fixture_mean_exp writes the reference's numbers in another form, within
+  // the tolerances; fixture_mean_rounded passes where the mean has no more
+  // than two decimals (test 02) or is so large that the relative tolerance
+  // takes the rest (test 03, near -3.4 x 10^8). fixture_parity_last's even
+  // values differ from the reference's on test 01, where only its checker
+  // accepts them; fixture_parity_first's first values are odd on 02 and 04.
   for (const row& want : std::vector<row>{{"fixture_tokens", "fixture_tokens", "4/4", "4/4"},
                                           {"fixture_tokens", "fixture_tokens_lines", "1/4", "4/4"},
                                           {"fixture_dialogue", "fixture_dialogue", "4/4", "4/4"},
-                                          {"fixture_dialogue", "fixture_dialogue_off_by_one", "0/4", "4/4"}}) {
+                                          {"fixture_dialogue", "fixture_dialogue_off_by_one", "0/4", "4/4"},
+                                          {"fixture_mean", "fixture_mean", "4/4", "4/4"},
+                                          {"fixture_mean", "fixture_mean_exp", "4/4", "4/4"},
+                                          {"fixture_mean", "fixture_mean_rounded", "2/4", "4/4"},
+                                          {"fixture_parity", "fixture_parity", "4/4", "4/4"},
+                                          {"fixture_parity", "fixture_parity_last", "4/4", "4/4"},
+                                          {"fixture_parity", "fixture_parity_first", "2/4", "4/4"}}) {
     SCOPED_TRACE(want.program);
     const std::vector<std::string> got = table_row(r.out, want.task, want.program);
     ASSERT_FALSE(got.empty()) << r.out;
@@ -123,8 +138,83 @@ TEST(FixtureTasks, TimeLimitsRecordTheWindowInPlaceOfTheTemplatesReason) {
   EXPECT_TRUE(has(r.out, "fixture_tokens: time limit 1 s, window ")) << r.out;
 }
 
+// The packages of the fixture task `task`, after `runner --time-limits`
+// recorded its window, in a scratch folder: its packages folder.
+fs::path packages_of(const proc::temp_dir& scratch, const std::string& task) {
+  const fs::path tasks = scratch.path / "tasks", packages = scratch.path / "packages";
+  fs::create_directories(tasks);
+  fs::copy(fs::path(FIXTURE_TASKS_DIR) / task, tasks / task, fs::copy_options::recursive);
+  std::vector<std::string> args = {"--tasks", tasks.string(), "--report", (scratch.path / "report").string(),
+                                   "--no-cache", "--jobs", "2", "--time-limits", task};
+  run_result r = run_program(program_path("runner"), args);
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  args.resize(args.size() - 2);
+  args.insert(args.end(), {"--package", packages.string(), task});
+  r = run_program(program_path("runner"), args);
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  return packages;
+}
+
+// fixture_mean has no check.cpp: its packages leave the judging to the
+// judges' default output validator, with the flags that make it as strict
+// as the runner's comparison, no more, no less: case-sensitive, and the
+// manifest's tolerances, in each layout's place for them.
+TEST(FixtureTasks, APackageOfTheDefaultCheckCarriesItsComparisonsFlags) {
+  SKIP_WITHOUT_SANDBOX();
+  const proc::temp_dir scratch("fixture_task_test");
+  const fs::path packages = packages_of(scratch, "fixture_mean");
+  const fs::path legacy = packages / "legacy" / "fixturemean", current = packages / "2025-09" / "fixturemean";
+  const std::string yaml = proc::slurp(legacy / "problem.yaml");
+  EXPECT_TRUE(has(yaml, "\nvalidation: default\nvalidator_flags: case_sensitive float_absolute_tolerance 1e-06 "
+                        "float_relative_tolerance 1e-06\n"))
+      << yaml;
+  EXPECT_FALSE(fs::exists(legacy / "output_validators"));
+  EXPECT_FALSE(fs::exists(current / "output_validator"));
+  EXPECT_FALSE(has(proc::slurp(current / "problem.yaml"), "validator_flags"));
+  for (const char* group : {"sample", "secret"}) {
+    EXPECT_EQ(proc::slurp(current / "data" / group / "test_group.yaml"),
+              "output_validator_args: [\"case_sensitive\", \"float_absolute_tolerance\", \"1e-06\", "
+              "\"float_relative_tolerance\", \"1e-06\"]\n")
+        << group;
+  }
+  // The answers are the reference's outputs.
+  EXPECT_EQ(proc::slurp(legacy / "data" / "sample" / "01.ans"),
+            run_program(program_path("fixture_mean"), {}, {.input = proc::slurp(legacy / "data" / "sample" / "01.in")})
+                .out);
+}
+
+// fixture_parity's checker is its packages' output validator, one file
+// that builds alone and judges by the judges' protocol, with their words
+// after the feedback folder.
+TEST(FixtureTasks, APackageShipsTheManifestsCheckerAsItsOutputValidator) {
+  SKIP_WITHOUT_SANDBOX();
+  const proc::temp_dir scratch("fixture_task_test");
+  const fs::path packages = packages_of(scratch, "fixture_parity");
+  const fs::path legacy = packages / "legacy" / "fixtureparity", current = packages / "2025-09" / "fixtureparity";
+  const std::string yaml = proc::slurp(legacy / "problem.yaml");
+  EXPECT_TRUE(has(yaml, "\nvalidation: custom\n")) << yaml;
+  EXPECT_FALSE(has(yaml, "validator_flags")) << yaml;
+  EXPECT_FALSE(fs::exists(current / "data" / "secret" / "test_group.yaml"));
+  const fs::path source = legacy / "output_validators" / "fixture_parity_check" / "fixture_parity_check.cpp";
+  ASSERT_TRUE(fs::exists(source));
+  EXPECT_EQ(proc::slurp(current / "output_validator" / "fixture_parity_check.cpp"), proc::slurp(source));
+  const fs::path checker = scratch.path / "checker", feedback = scratch.path / "feedback";
+  const run_result built = run_program("/bin/sh", {"-c", "g++ -x c++ -std=gnu++17 -O2 -o " + checker.string() + " " +
+                                                             source.string()});
+  ASSERT_EQ(built.exit_code, 0) << built.err;
+  fs::create_directories(feedback);
+  // Sample 01 is 2 0 4 1 0; the reference's answer is 2.
+  const fs::path in = legacy / "data" / "sample" / "01.in", ans = legacy / "data" / "sample" / "01.ans";
+  EXPECT_EQ(proc::slurp(ans), "2\n");
+  const std::vector<std::string> args = {in.string(), ans.string(), feedback.string() + "/", "case_sensitive",
+                                         "space_change_sensitive"};
+  EXPECT_EQ(run_program(checker.string(), args, {.input = "0\n"}).exit_code, 42);
+  EXPECT_EQ(run_program(checker.string(), args, {.input = "1\n"}).exit_code, 43);
+  EXPECT_EQ(proc::slurp(feedback / "judgemessage.txt"), "1 is no even value of the input\n");
+}
+
 TEST(FixtureTasks, AreNoTasksOfTheProblemSet) {
-  for (const char* task : {"fixture_tokens", "fixture_dialogue"}) {
+  for (const char* task : {"fixture_tokens", "fixture_dialogue", "fixture_mean", "fixture_parity"}) {
     const run_result r = run_program(program_path("runner"), {"--tasks", TASKS_DIR, task});
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, "");

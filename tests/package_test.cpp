@@ -61,6 +61,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +174,45 @@ std::vector<std::string> tokens(const std::string& text) {
   std::vector<std::string> t;
   for (std::string w; in >> w;) t.push_back(w);
   return t;
+}
+
+// The judges' default output validator on `output` against `answer`, with
+// the package's flags: 42 when they hold as many tokens and each matches,
+// 43 otherwise. Tokens match up to ASCII case unless case_sensitive; with
+// a float tolerance, an answer token that is a decimal number matches an
+// output token that is one within the absolute or the relative tolerance.
+int default_validator(const std::string& output, const std::string& answer, const std::vector<std::string>& flags) {
+  bool case_sensitive = false;
+  double absolute = -1, relative = -1;
+  for (std::size_t k = 0; k < flags.size(); ++k) {
+    const bool takes_value = flags[k] == "float_tolerance" || flags[k] == "float_absolute_tolerance" ||
+                             flags[k] == "float_relative_tolerance";
+    if (flags[k] == "case_sensitive") {
+      case_sensitive = true;
+    } else if (takes_value && k + 1 < flags.size()) {
+      const double value = std::strtod(flags[k + 1].c_str(), nullptr);
+      if (flags[k] != "float_relative_tolerance") absolute = value;
+      if (flags[k] != "float_absolute_tolerance") relative = value;
+      ++k;
+    } else {
+      ADD_FAILURE() << "a flag the packages never give the default validator: " << flags[k];
+    }
+  }
+  const std::regex decimal("[+-]?([0-9]*\\.[0-9]+|[0-9]+\\.?)([eE][+-]?[0-9]+)?");
+  auto folded = [&](std::string t) {
+    if (!case_sensitive) std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+    return t;
+  };
+  const std::vector<std::string> got = tokens(output), expected = tokens(answer);
+  if (got.size() != expected.size()) return 43;
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    if (folded(got[k]) == folded(expected[k])) continue;
+    if ((absolute < 0 && relative < 0) || !std::regex_match(expected[k], decimal)) return 43;
+    if (!std::regex_match(got[k], decimal)) return 43;
+    const double g = std::strtod(got[k].c_str(), nullptr), a = std::strtod(expected[k].c_str(), nullptr);
+    if (!(std::fabs(g - a) <= absolute || std::fabs(g - a) <= relative * std::fabs(a))) return 43;
+  }
+  return 42;
 }
 
 // The two layouts, by the folder the fixture writes each to.
@@ -495,7 +536,7 @@ class package_test : public testing::TestWithParam<package_param> {
       if (end.signal == 0 && end.exit_code == 0 && !killed &&
           fs::file_size(out) <= static_cast<std::uintmax_t>(p_.output_mib) << 20) {
         if (p_.validation == "default") {
-          judge_status = tokens(slurp(out)) == tokens(slurp(ans)) ? 42 : 43;
+          judge_status = default_validator(slurp(out), slurp(ans), p_.validator_flags);
         } else {
           // The arguments that judges add: the package's flags, and the
           // comparison words that answer-file checks pass.

@@ -61,12 +61,15 @@ std::vector<std::string> table_row(const std::string& out, const std::string& ta
   return {};
 }
 
-// What the task's validator (<task>_validator) reports of the test that
-// `generator` writes, as the runner reads it: nullopt for a test the
-// generator or the validator refuses, or a task without a validator.
+// What the task's validator (<task>_validator in `bin`, by default the
+// build's bin folder) reports of the test that `generator` writes, as the
+// runner reads it: nullopt for a test the generator or the validator
+// refuses, or a task without a validator.
 std::optional<runner::validator_report> test_report(const runner::task_manifest& m,
-                                                    const std::vector<std::string>& generator) {
-  const std::string validator = program_path(m.name + "_validator");
+                                                    const std::vector<std::string>& generator,
+                                                    const fs::path& bin = {}) {
+  const std::string validator =
+      bin.empty() ? program_path(m.name + "_validator") : (bin / (m.name + "_validator")).string();
   if (!fs::exists(program_path(generator[0])) || !fs::exists(validator)) return std::nullopt;
   const run_result made = run_program(program_path(generator[0]), {generator.begin() + 1, generator.end()});
   if (made.exit_code != 0) return std::nullopt;
@@ -79,7 +82,7 @@ std::optional<runner::validator_report> test_report(const runner::task_manifest&
 // The reports of the tests of the manifest at `path` that its validator
 // accepts; none when the manifest is one the runner refuses (those tests
 // are about the refusal).
-std::vector<runner::validator_report> test_reports(const fs::path& path) {
+std::vector<runner::validator_report> test_reports(const fs::path& path, const fs::path& bin = {}) {
   runner::task_manifest m;
   try {
     m = runner::read_manifest(path);
@@ -88,7 +91,7 @@ std::vector<runner::validator_report> test_reports(const fs::path& path) {
   }
   std::vector<runner::validator_report> reports;
   for (const runner::test_line& t : m.tests) {
-    if (std::optional<runner::validator_report> r = test_report(m, t.command)) reports.push_back(std::move(*r));
+    if (std::optional<runner::validator_report> r = test_report(m, t.command, bin)) reports.push_back(std::move(*r));
   }
   return reports;
 }
@@ -125,7 +128,7 @@ class Runner : public ::testing::Test {
     }
     out.flush();
     if (!bounds) return;
-    const std::vector<runner::validator_report> reports = test_reports(path);
+    const std::vector<runner::validator_report> reports = test_reports(path, bin_);
     if (reports.empty()) return;
     out << "\n";
     for (const runner::task_quantity& q : reports[0].quantities) out << "bound " << q.name << " a tiny set\n";
@@ -134,8 +137,8 @@ class Runner : public ::testing::Test {
 
   // The classes of the task at `path` that none of its tests is in, as its
   // validator reports them.
-  static std::vector<std::string> classes_without_test(const fs::path& path) {
-    const std::vector<runner::validator_report> reports = test_reports(path);
+  std::vector<std::string> classes_without_test(const fs::path& path) const {
+    const std::vector<runner::validator_report> reports = test_reports(path, bin_);
     std::vector<std::string> missing;
     for (std::size_t k = 0; !reports.empty() && k < reports[0].classes.size(); ++k) {
       if (std::none_of(reports.begin(), reports.end(), [&](const auto& r) { return r.in_class.at(k); })) {
@@ -145,13 +148,32 @@ class Runner : public ::testing::Test {
     return missing;
   }
 
+  // A task folder the build does not know (a copy of a task under another
+  // name, so that it gets the default check) validated by the validator of
+  // the build's task `of`: from now on the runner runs on a bin folder of
+  // this test's own, the build's programs beside that alias.
+  void validated_as(const std::string& task, const std::string& of) {
+    if (bin_.empty()) {
+      bin_ = dir_ / "bin";
+      fs::create_directories(bin_);
+      for (const auto& e : fs::directory_iterator(fs::path(program_path("runner")).parent_path())) {
+        fs::create_symlink(e.path(), bin_ / e.path().filename());
+      }
+    }
+    fs::create_symlink(program_path(of + "_validator"), bin_ / (task + "_validator"));
+  }
+
   run_result runner(std::vector<std::string> args) {
     std::vector<std::string> all = {"--tasks", tasks_.string(), "--report", report_.string(),
                                     "--cache", cache_.string(), "--jobs", "2"};
+    if (!bin_.empty() && std::find(args.begin(), args.end(), "--bin") == args.end()) {
+      all.insert(all.end(), {"--bin", bin_.string()});
+    }
     all.insert(all.end(), args.begin(), args.end());
     return run_program(program_path("runner"), all);
   }
 
+  fs::path bin_;  // the bin folder of validated_as, or empty: the build's
   bool window_reason_ = true;  // false: manifest() leaves a manifest's window to its own lines
   const proc::temp_dir scratch_{"runner_test"};
   const fs::path& dir_ = scratch_.path;
@@ -1085,7 +1107,17 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
       {"mex_scan", mex + "judge circle_judge\ntest x\n", "a judge goes with an interactive task, and only there"},
       {"circle_seek", "time_limit 1\nmemory_limit 1\nformat circle\nprogram circle_seek\ntest x\n",
        "the circle task needs a judge line"},
-      {"no_such_task", mex + "test x\n", "no check of a task 'no_such_task' is built into this runner"},
+      {"mex_scan", "checker standin_checker --strict\n", ":1: 'checker' takes one value"},
+      {"mex_scan", "float_absolute_tolerance -1e-6\n", ":1: float_absolute_tolerance must be a number of at least 0"},
+      {"mex_scan", "float_relative_tolerance 1e-6\nfloat_relative_tolerance 1e-6\n", ":2: a second float_relative_tolerance"},
+      {"no_such_task", mex + "judge circle_judge\nchecker standin_checker\ntest x\n",
+       ": a checker judges batch runs, a judge dialogues: a task has one or the other"},
+      {"no_such_task", mex + "checker standin_checker\nfloat_absolute_tolerance 0.5\ntest x\n",
+       ": float tolerances are the comparison of tokens, which a checker replaces"},
+      {"mex_scan", mex + "float_absolute_tolerance 0.5\ntest x\n",
+       "float tolerances are the default check's comparison of tokens; this task's check.cpp judges on its own"},
+      {"region_split", mex + "checker standin_checker\ntest x\n",
+       "the checker standin_checker and the check's own, region_check: a task has one"},
       {"mex_scan", mex + "test no_such_gen 1\n", "cannot run"},
       {"mex_scan", mex + "test tree_gen -n 3 -shape path -colours 2 1\n", "mex_scan/01: not a valid test"},
       {"mex_scan", mex + "test sequence_gen -n 1 1\nsample\ntest sequence_gen  -n 1   1\n",
@@ -1208,6 +1240,179 @@ TEST_F(Runner, ManifestFaultsNameTheFileTheLineAndTheFix) {
                        ": unknown quantity 'nn'; did you mean n? (the quantities of mex_scan are n, value)\n");
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(fs::exists(report_ / "mex_scan.md"));
+}
+
+// A folder with a check.cpp that the runner was built without is refused,
+// where one without check.cpp gets the default check.
+TEST_F(Runner, ACheckTheRunnerWasBuiltWithoutStopsTheRun) {
+  manifest("no_such_task", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 1 1\n");
+  std::ofstream(tasks_ / "no_such_task" / "check.cpp") << "// a check\n";
+  const run_result r = runner({});
+  EXPECT_EQ(r.exit_code, 2) << r.out;
+  EXPECT_NE(r.err.find("no check of a task 'no_such_task' is built into this runner; the build enters every "
+                       "task folder's check: build again"),
+            std::string::npos)
+      << r.err;
+}
+
+// The judges' default check, for a task folder without check.cpp (named as
+// no task the runner was built with): the reference's outputs are the
+// answers, and outputs are compared with them token by token. A quick run,
+// as the folder has no validator of its own for the invalid inputs.
+TEST_F(Runner, ATaskWithoutACheckTakesItsAnswersFromItsReference) {
+  // mex_scan_sorted, which leaves the largest value at the end, gets 0 on both.
+  const std::string tests =
+      "test sequence_gen -n 3 -shape small 1\ntest sequence_gen -n 5 -shape permutation 1\n";
+  validated_as("mex_copy", "mex_scan");
+  manifest("mex_copy", std::string(kMexHeader) + "program mex_scan\nwrong WA mex_scan_sorted\n" + tests);
+  const fs::path exported = dir_ / "export";
+  run_result r = runner({"mex_copy", "--quick", "--export", exported.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("2 WA as expected, first killed by mex_copy/01"), std::string::npos) << r.out;
+  for (const char* number : {"01", "02"}) {
+    const run_result reference = run_program(program_path("mex_scan"), {},
+                                             {.input = slurp_file(exported / "mex_copy" / number)});
+    EXPECT_EQ(slurp_file(exported / "mex_copy" / (std::string(number) + ".a")), reference.out) << number;
+  }
+
+  // Its verdict's detail names the first differing token.
+  manifest("mex_copy", std::string(kMexHeader) + "program mex_scan\nprogram mex_scan_sorted\n" + tests);
+  r = runner({"mex_copy", "--quick"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_copy/01 mex_scan_sorted: WA, expected OK: token 1 (line 1): expected \"1\", got \"0\""),
+            std::string::npos)
+      << r.out;
+
+  // A reference that breaks a limit leaves the test without an answer.
+  manifest("mex_copy", std::string(kMexHeader) + "program standin_crash\ntest sequence_gen -n 3 -shape small 1\n");
+  r = runner({"mex_copy", "--quick"});
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_NE(r.err.find("mex_copy/01: no reference answer: the reference standin_crash got RE: killed by signal 6 "
+                       "(ABRT)\n  regenerate: "),
+            std::string::npos)
+      << r.err;
+}
+
+// An interactive task without check.cpp: its judge line's judge decides,
+// and its answers are empty, as the judge reads none.
+TEST_F(Runner, ADialogueWithoutACheckIsItsJudgesAlone) {
+  validated_as("circle_copy", "circle_seek");
+  manifest("circle_copy", std::string(kCircleHeader) + "program circle_seek_chords\nprogram standin_bad_line\n" +
+                              "test circle_gen -n 1 -shape deep 1\n");
+  const fs::path exported = dir_ / "export";
+  const run_result r = runner({"circle_copy", "--quick", "--export", exported.string()});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_EQ(table_row(r.out, "circle_copy", "circle_seek_chords").at(2), "1/1") << r.out;
+  EXPECT_NE(r.out.find("circle_copy/01 standin_bad_line: PE, expected OK: "), std::string::npos) << r.out;
+  EXPECT_EQ(slurp_file(exported / "circle_copy" / "01.a"), "");
+}
+
+// A number within a tolerance is accepted, one beyond it gets WA with how
+// far it is off; without a tolerance, numbers are text.
+TEST_F(Runner, FloatTolerancesAcceptNearNumbersOnly) {
+  // Means 3.67 and 354860122.33: a relative 10^-6 allows 354 there.
+  const std::string small = "test sequence_gen -n 3 -shape random -max 9 1\n";
+  const std::string large = "test sequence_gen -n 3 -shape random -max 1000000000 1\n";
+  validated_as("float_task", "mex_scan");
+  struct Case { std::string lines, offset; bool accepted; std::string detail; };
+  const std::vector<Case> cases = {
+      {"float_absolute_tolerance 1e-6\n" + small, "1e-7", true, ""},
+      {"float_absolute_tolerance 1e-6\n" + small, "1e-5", false, ", off by 1e-05, beyond the tolerance"},
+      {small, "1e-7", false, "\n"},  // text, so no distance
+      {"float_relative_tolerance 1e-6\n" + large, "100", true, ""},
+      {"float_absolute_tolerance 1e-6\n" + large, "100", false, ", off by 100, beyond the tolerance"},
+      {"float_absolute_tolerance 1e-6\nfloat_relative_tolerance 1e-6\n" + large, "-300", true, ""},
+  };
+  for (const Case& c : cases) {
+    manifest("float_task", std::string(kMexHeader) + "program standin_float 0\nprogram standin_float " + c.offset +
+                               "\n" + c.lines);
+    const run_result r = runner({"float_task", "--quick"});
+    EXPECT_EQ(r.exit_code, c.accepted ? 0 : 1) << c.lines << r.out << r.err;
+    if (c.accepted) continue;
+    const std::string failure =
+        "float_task/01 standin_float " + c.offset + ": WA, expected OK: token 1 (line 1): expected \"";
+    const std::size_t at = r.out.find(failure);
+    ASSERT_NE(at, std::string::npos) << failure << "\n" << r.out;
+    const std::string line = r.out.substr(at, r.out.find('\n', at) + 1 - at);
+    EXPECT_NE(line.find(c.detail), std::string::npos) << c.detail << "\n" << line;
+    EXPECT_EQ(c.detail == "\n", line.find(", off by") == std::string::npos) << line;
+  }
+}
+
+// A manifest's checker judges as judges' output validators do: 42 accepts,
+// 43 is a wrong answer with the judge message's first line, anything else
+// is the checker's failure. The answers still come from the reference, or
+// from the task's own model when it has a check.cpp.
+TEST_F(Runner, ACheckerJudgesByTheOutputValidatorsProtocol) {
+  const std::string test = "test sequence_gen -n 3 -shape small 1\n";
+  validated_as("checked", "mex_scan");
+  struct Case { std::string task, programs; int exit_code; std::string message; };
+  const std::vector<Case> cases = {
+      {"checked", "program mex_scan\nwrong WA standin_wrong\n", 0, "1 WA as expected, first killed by checked/01"},
+      {"checked", "program mex_scan\nprogram standin_wrong\n", 1,
+       "checked/01 standin_wrong: WA, expected OK: expected 1, got -7\n"},
+      // standin_float writes a decimal, which this checker cannot read.
+      {"checked", "program mex_scan\nprogram standin_float 0\n", 1,
+       "checked/01 standin_float 0: FAIL, expected OK: the checker standin_checker failed: exit status 1: "
+       "standin_checker: the output starts with no integer"},
+      {"mex_scan", "program mex_scan\nprogram standin_wrong\n", 1,
+       "mex_scan/01 standin_wrong: WA, expected OK: expected 1, got -7\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(tasks_);
+    manifest(c.task, std::string(kMexHeader) + "checker standin_checker\n" + c.programs + test);
+    const run_result r = runner({c.task, "--quick"});
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.programs << r.out << r.err;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.message << "\n" << r.out;
+  }
+}
+
+// The default check's answers are kept by the reference's binary: a changed
+// reference makes them afresh, where a stale answer would fail it, and a
+// rebuilt runner does not.
+TEST_F(Runner, AChangedReferenceMakesItsAnswersAfresh) {
+  const fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  for (const char* program : {"sequence_gen", "mex_scan"}) fs::copy_file(program_path(program), bin / program);
+  fs::copy_file(program_path("mex_scan"), bin / "reference");
+  fs::create_symlink(program_path("mex_scan_validator"), bin / "mex_copy_validator");
+  manifest("mex_copy", std::string(kMexHeader) + "program reference\nprogram mex_scan\n" +
+                           "test sequence_gen -n 3 -shape small 1\n");
+  run_result r = runner({"mex_copy", "--quick", "--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  fs::copy_file(program_path("standin_wrong"), bin / "reference", fs::copy_options::overwrite_existing);
+  r = runner({"mex_copy", "--quick", "--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_copy/01 mex_scan: WA, expected OK: token 1 (line 1): expected \"-7\", got \"1\""),
+            std::string::npos)
+      << r.out;
+  const std::vector<std::string> reference = table_row(r.out, "mex_copy", "reference");
+  ASSERT_GE(reference.size(), 3u) << r.out;
+  EXPECT_EQ(reference[2], "1/1") << r.out;
+  std::size_t answers = 0;
+  for (const auto& entry : fs::directory_iterator(cache_ / "answers")) answers += entry.is_regular_file();
+  EXPECT_EQ(answers, 2u);
+
+  // A rebuilt runner (its binary with a byte more) measures the test anew
+  // but keeps the answer: the one written here by hand decides.
+  manifest("mex_copy", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 3 -shape small 1\n");
+  r = runner({"mex_copy", "--quick", "--bin", bin.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  fs::path kept;
+  for (const auto& entry : fs::directory_iterator(cache_ / "answers")) {
+    if (slurp_file(entry.path()) == "1\n") kept = entry.path();
+  }
+  ASSERT_FALSE(kept.empty());
+  std::ofstream(kept) << "999\n";
+  const fs::path rebuilt = dir_ / "rebuilt_runner";
+  fs::copy_file(program_path("runner"), rebuilt);
+  std::ofstream(rebuilt, std::ios::app | std::ios::binary) << '\0';
+  r = run_program(rebuilt.string(), {"--tasks", tasks_.string(), "--report", report_.string(), "--cache",
+                                     cache_.string(), "--jobs", "2", "--bin", bin.string(), "mex_copy", "--quick"});
+  EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("mex_copy/01 mex_scan: WA, expected OK: token 1 (line 1): expected \"999\", got \"1\""),
+            std::string::npos)
+      << r.out;
 }
 
 // The task's own validator program judges its invalid inputs, its format's
@@ -1860,6 +2065,55 @@ TEST(RunnerChecks, FirstDifference) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(first_line_difference(c.expected, c.got), c.difference) << c.expected << "|" << c.got;
+  }
+}
+
+// The comparison of tokens, as judges' default output validators compare:
+// blanks of any kind and number between tokens, tokens byte for byte, and
+// numbers within a tolerance only when one is set.
+TEST(RunnerChecks, FirstTokenDifference) {
+  using runner::first_token_difference;
+  const runner::float_tolerance none, absolute{1e-6, std::nullopt}, relative{std::nullopt, 1e-6},
+      both{1e-3, 1e-6};
+  struct Case { std::string expected, got; runner::float_tolerance tolerance; std::optional<std::string> difference; };
+  const std::vector<Case> cases = {
+      {"1 2\n", "1 2\n", none, std::nullopt},
+      {"", " \n\t", none, std::nullopt},
+      {"1 2\n", "  1\r\n\v\f2", none, std::nullopt},
+      {"1\n2\n", "1\n3\n", none, "token 2 (line 2): expected \"2\", got \"3\""},
+      {"Yes\n", "yes\n", none, "token 1 (line 1): expected \"Yes\", got \"yes\""},
+      {"1 7\n", "1\n", none, "token 2: expected \"7\", the output ends"},
+      {"1\n", "1\n\n5\n", none, "token 2 (line 3): expected the end, got \"5\""},
+      // Numbers are text without a tolerance; with one, any decimal form.
+      {"0.5\n", "0.50\n", none, "token 1 (line 1): expected \"0.5\", got \"0.50\""},
+      {"0.0314\n", "3.14000000e-2\n", absolute, std::nullopt},
+      {"1.5\n", "1.5000009\n", absolute, std::nullopt},
+      {"1.5\n", "1.500002\n", absolute,
+       "token 1 (line 1): expected \"1.5\", got \"1.500002\", off by 2e-06, beyond the tolerance"},
+      {"-1000000\n", "-1000000.9\n", relative, std::nullopt},
+      {"-1000000\n", "-1000001.1\n", relative,
+       "token 1 (line 1): expected \"-1000000\", got \"-1000001.1\", off by 1.1, beyond the tolerance"},
+      {"2\n", "2.0009\n", both, std::nullopt},        // within the absolute one
+      {"5000\n", "5000.004\n", both, std::nullopt},   // within the relative one
+      {"5\n", "5.002\n", both, "token 1 (line 1): expected \"5\", got \"5.002\", off by 0.002, beyond the tolerance"},
+      {"+.5 5.\n", "0.5 5\n", absolute, std::nullopt},
+      {"-0\n", "0\n", absolute, std::nullopt},
+      // What is no decimal is text, tolerance or not: words, inf, nan, hex.
+      {"abc\n", "abd\n", absolute, "token 1 (line 1): expected \"abc\", got \"abd\""},
+      {"1\n", "one\n", absolute, "token 1 (line 1): expected \"1\", got \"one\", not a number"},
+      {"nan inf\n", "nan inf\n", absolute, std::nullopt},
+      {"nan\n", "NaN\n", absolute, "token 1 (line 1): expected \"nan\", got \"NaN\""},
+      {"1\n", "nan\n", absolute, "token 1 (line 1): expected \"1\", got \"nan\", not a number"},
+      {"1\n", "inf\n", both, "token 1 (line 1): expected \"1\", got \"inf\", not a number"},
+      {"16\n", "0x10\n", absolute, "token 1 (line 1): expected \"16\", got \"0x10\", not a number"},
+      {"1e\n", "1\n", absolute, "token 1 (line 1): expected \"1e\", got \"1\""},
+      // Past the range of a double: equal infinities are equal values.
+      {"1e400\n", "2e400\n", absolute, std::nullopt},
+      {"1e400\n", "-1e400\n", absolute,
+       "token 1 (line 1): expected \"1e400\", got \"-1e400\", off by inf, beyond the tolerance"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(first_token_difference(c.expected, c.got, c.tolerance), c.difference) << c.expected << "|" << c.got;
   }
 }
 

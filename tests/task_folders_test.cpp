@@ -2,7 +2,7 @@
 // tree, configured by CMake as the README's commands do, with one piece of
 // mex_scan broken in each case, stops with one message that names the
 // file and what it must hold; the tasks it registers are the folders with a
-// task.txt, without a list; and a check defined outside its task's
+// task.txt and a check.cpp, without a list; and a check defined outside its task's
 // namespace stops the compile of its registry file, naming the function.
 //
 // Each case copies the tree (a few MiB) and configures it: seconds each.
@@ -82,8 +82,6 @@ struct broken {
 };
 
 const broken broken_pieces[] = {
-    {"NoCheck", [](const fs::path& t) { fs::remove(t / "check.cpp"); },
-     "tasks/mex_scan/check.cpp is missing: its check for the runner: tasks::mex_scan::make_check("},
     {"NoValidator", [](const fs::path& t) { fs::remove(t / "validator.cpp"); },
      "tasks/mex_scan/validator.cpp is missing: its input validator, the main of mex_scan_validator"},
     {"NoStatement", [](const fs::path& t) { fs::remove(t / "statement.tex"); },
@@ -124,9 +122,12 @@ TEST_F(TaskFolders, TheBuildReadsTheManifestWithTheRunnersParser) {
       << r.err;
 }
 
-TEST_F(TaskFolders, EveryFolderWithAManifestIsRegisteredAndNoOther) {
+// A folder with a manifest and a check.cpp enters the registry; one without
+// check.cpp builds too, with no entry: the runner gives it the default check.
+TEST_F(TaskFolders, EveryFolderWithAManifestAndACheckIsRegisteredAndNoOther) {
   fs::create_directories(tree_ / "tasks" / "notes");
   write(tree_ / "tasks" / "notes" / "README", "not a task\n");
+  fs::remove(task_ / "check.cpp");
   const run_result r = configure();
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::string registry = slurp(tree_ / "b" / "tasks" / "registry.cpp");
@@ -134,10 +135,12 @@ TEST_F(TaskFolders, EveryFolderWithAManifestIsRegisteredAndNoOther) {
   for (const fs::directory_entry& e : fs::directory_iterator(tree_ / "tasks")) {
     const std::string name = e.path().filename().string();
     const std::string entry = "{\"" + name + "\", tasks::" + name + "::make_check}";
-    EXPECT_EQ(registry.find(entry) != std::string::npos, fs::exists(e.path() / "task.txt")) << name;
-    tasks += fs::exists(e.path() / "task.txt");
+    const bool checked = fs::exists(e.path() / "task.txt") && fs::exists(e.path() / "check.cpp");
+    EXPECT_EQ(registry.find(entry) != std::string::npos, checked) << name;
+    tasks += checked;
   }
   EXPECT_GT(tasks, 0u);
+  EXPECT_EQ(registry.find("tasks::mex_scan::"), std::string::npos);
 }
 
 TEST_F(TaskFolders, ACheckOutsideItsNamespaceStopsTheCompileNamingTheFunction) {

@@ -427,7 +427,7 @@ std::vector<task> load_tasks(const options& o) {
       }
       if (o.time_limit) t.manifest.time_limit = *o.time_limit;
       if (o.memory_limit) t.manifest.memory_limit_mib = *o.memory_limit;
-      t.c = make_check(t.manifest, o.bin);
+      t.c = make_check(t.manifest, o.bin, o.s.sandbox);
       tasks.push_back(std::move(t));
     } catch (const std::runtime_error& e) {
       faults.push_back(e.what());

@@ -210,10 +210,9 @@ rendered_statement write_package(const task_manifest& task, const check& c, cons
   const bool interactive = c.interactive();
   const std::optional<std::string> checker = c.checker();
   std::string validation = "default";
-  std::vector<std::string> flags;
+  const std::vector<std::string> flags = c.output_validator_args();
   if (interactive) {
     validation = "custom interactive";
-    flags.assign(task.judge.begin() + 1, task.judge.end());
     write_program(bin, task.judge[0], root / l.output_validator(task.judge[0]));
   } else if (checker) {
     validation = "custom";

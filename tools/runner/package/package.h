@@ -7,7 +7,8 @@
 //   DIR/<name>/                    name: the task's name without '_' (regionsplit)
 //     problem.yaml                 name (the statement's \problemname), source,
 //                                  license, rights_owner, validation,
-//                                  validator_flags, limits: memory and output
+//                                  validator_flags (check.h:
+//                                  output_validator_args), limits: memory and output
 //                                  (MiB), time_multiplier, time_safety_margin
 //                                  (from the recorded window, time_window.h)
 //     .timelimit                   the manifest's time limit, seconds
@@ -37,8 +38,9 @@
 //                                  time_limit_to_tle; no .timelimit
 //     statement/problem.en.tex, problem.en.pdf   no HTML page
 //     data/sample/NN.in.download, NN.ans.download  beside each .interaction
-//     data/{sample,secret}/test_group.yaml  output_validator_args: the judge's
-//                                  arguments, for a judge that takes any
+//     data/{sample,secret}/test_group.yaml  output_validator_args: the output
+//                                  validator's arguments (check.h:
+//                                  output_validator_args), when there are any
 //     data/invalid_input/NAME.in   the task's invalid inputs, its format's and
 //                                  its own (invalid_inputs.h)
 //     output_validator/<checker or judge>.cpp   one program, no folder per name

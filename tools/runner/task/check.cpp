@@ -1,13 +1,19 @@
 // What every check shares; see check.h.
 #include "task/check.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "task/formatted.h"
+#include "verify/cache.h"
 
 namespace runner {
 
@@ -26,6 +32,14 @@ judgement check::judge(const test_case& t, const std::filesystem::path& output) 
   }
   return {};
 }
+
+std::string check::answer(const std::string&) const {
+  throw std::logic_error("this check has no model to answer a test's text");
+}
+
+std::string check::answer_of(const test_case&, const std::string& text) const { return answer(text); }
+
+std::vector<std::string> check::answer_key() const { return {file_hash("/proc/self/exe")}; }
 
 std::optional<std::string> check::checker() const { return std::nullopt; }
 
@@ -157,6 +171,129 @@ std::optional<std::string> first_file_difference(const std::filesystem::path& ex
   if (!e) throw std::runtime_error("cannot read " + expected.string());
   if (!g) throw std::runtime_error("cannot read " + got.string());
   return first_stream_difference(e, g);
+}
+
+namespace {
+
+// Reads whitespace-separated tokens from a stream, in blocks, counting the
+// lines it passes.
+class token_reader {
+ public:
+  explicit token_reader(std::istream& in) : in_(in), block_(1 << 16) {}
+
+  // The next token into `token`, and the line it starts on into `line`;
+  // false at the end.
+  bool next(std::string& token, std::uint64_t& line) {
+    token.clear();
+    int c;
+    while ((c = get()) != -1 && blank(c)) {
+      if (c == '\n') ++line_;
+    }
+    if (c == -1) return false;
+    line = line_;
+    do {
+      token.push_back(static_cast<char>(c));
+    } while ((c = get()) != -1 && !blank(c));
+    if (c == '\n') ++line_;
+    return true;
+  }
+
+ private:
+  static bool blank(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+  int get() {
+    if (at_ == size_) {
+      in_.read(block_.data(), static_cast<std::streamsize>(block_.size()));
+      size_ = static_cast<std::size_t>(in_.gcount());
+      at_ = 0;
+      if (size_ == 0) return -1;
+    }
+    return static_cast<unsigned char>(block_[at_++]);
+  }
+
+  std::istream& in_;
+  std::vector<char> block_;
+  std::size_t size_ = 0, at_ = 0;
+  std::uint64_t line_ = 1;
+};
+
+// The value of `token` when it is a decimal number: an optional sign,
+// digits with at most one point and at least one digit, then an optional
+// exponent. No inf, nan, hex or other form strtod takes.
+std::optional<double> decimal_value(const std::string& token) {
+  std::size_t i = 0;
+  const std::size_t n = token.size();
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < n && std::isdigit(static_cast<unsigned char>(token[i]))) ++i;
+    return i - from;
+  };
+  if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+  std::size_t mantissa = digits();
+  if (i < n && token[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return std::nullopt;
+  if (i < n && (token[i] == 'e' || token[i] == 'E')) {
+    ++i;
+    if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+    if (digits() == 0) return std::nullopt;
+  }
+  if (i != n) return std::nullopt;
+  // strtod takes a leading '+' and rounds to the nearest double; a value
+  // past the range becomes an infinity of its sign.
+  return std::strtod(token.c_str(), nullptr);
+}
+
+// Why `got` does not match `expected` under the tolerance; nullopt when it does.
+std::optional<std::string> token_mismatch(const std::string& expected, const std::string& got,
+                                          const float_tolerance& tolerance) {
+  if (expected == got) return std::nullopt;
+  const std::string pair = "expected " + shown(expected) + ", got " + shown(got);
+  if (!tolerance.any()) return pair;
+  const std::optional<double> a = decimal_value(expected);
+  if (!a) return pair;
+  const std::optional<double> g = decimal_value(got);
+  if (!g) return pair + ", not a number";
+  if (*g == *a) return std::nullopt;
+  const double off = std::fabs(*g - *a);
+  if (tolerance.absolute && off <= *tolerance.absolute) return std::nullopt;
+  if (tolerance.relative && off <= *tolerance.relative * std::fabs(*a)) return std::nullopt;
+  return pair + formatted(", off by %.3g, beyond the tolerance", off);
+}
+
+std::optional<std::string> first_stream_token_difference(std::istream& expected, std::istream& got,
+                                                         const float_tolerance& tolerance) {
+  token_reader e(expected), g(got);
+  std::string a, b;
+  std::uint64_t a_line = 0, b_line = 0;
+  for (std::uint64_t k = 1;; ++k) {
+    const bool has_a = e.next(a, a_line), has_b = g.next(b, b_line);
+    const std::string where = "token " + std::to_string(k);
+    if (!has_a && !has_b) return std::nullopt;
+    if (!has_b) return where + ": expected " + shown(a) + ", the output ends";
+    const std::string at = where + " (line " + std::to_string(b_line) + "): ";
+    if (!has_a) return at + "expected the end, got " + shown(b);
+    if (std::optional<std::string> why = token_mismatch(a, b, tolerance)) return at + *why;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> first_token_difference(const std::string& expected, const std::string& got,
+                                                  const float_tolerance& tolerance) {
+  std::istringstream e(expected), g(got);
+  return first_stream_token_difference(e, g, tolerance);
+}
+
+std::optional<std::string> first_token_file_difference(const std::filesystem::path& expected,
+                                                       const std::filesystem::path& got,
+                                                       const float_tolerance& tolerance) {
+  std::ifstream e(expected, std::ios::binary), g(got, std::ios::binary);
+  if (!e) throw std::runtime_error("cannot read " + expected.string());
+  if (!g) throw std::runtime_error("cannot read " + got.string());
+  return first_stream_token_difference(e, g, tolerance);
 }
 
 }  // namespace runner

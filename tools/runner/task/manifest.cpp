@@ -32,7 +32,8 @@ namespace {
 const std::vector<std::string> manifest_keys = {
     "label", "time_limit", "memory_limit", "output_limit", "ac_to_time_limit", "time_limit_to_tle",
     "time_resolution", "timed_on", "timing", "untimed", "no_time_window", "format", "judge", "program",
-    "wrong", "test", "test_file", "expect", "sample", "stress", "bound", "class"};
+    "wrong", "test", "test_file", "expect", "sample", "stress", "bound", "class", "checker",
+    "float_absolute_tolerance", "float_relative_tolerance"};
 
 bool expected(verdict v) { return parse_expected_verdict(verdict_name(v)).has_value(); }
 bool failing(verdict v) { return expected(v) && v != verdict::OK && v != verdict::skip; }
@@ -135,6 +136,14 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       m.format_line = r.line;
     } else if (key == "judge") {
       m.judge = command();
+    } else if (key == "checker") {
+      m.checker = single();
+    } else if (key == "float_absolute_tolerance" || key == "float_relative_tolerance") {
+      std::optional<double>& tolerance =
+          key == "float_absolute_tolerance" ? m.tolerance.absolute : m.tolerance.relative;
+      if (tolerance) r.error("a second " + key);
+      tolerance = number(single());
+      if (!(*tolerance >= 0)) r.error(key + " must be a number of at least 0");
     } else if (key == "program") {
       add_program(command(), std::nullopt);
     } else if (key == "wrong") {
@@ -215,6 +224,12 @@ task_manifest read_manifest(const std::filesystem::path& path) {
   if (std::none_of(m.tests.begin(), m.tests.end(), [](const test_line& t) { return t.sample; })) {
     r.error("no test is marked `sample`: a judge package shows at least one test in the statement; write "
             "`sample` on the line after that test's `test` line");
+  }
+  if (!m.checker.empty() && !m.judge.empty()) {
+    r.error("a checker judges batch runs, a judge dialogues: a task has one or the other");
+  }
+  if (!m.checker.empty() && m.tolerance.any()) {
+    r.error("float tolerances are the comparison of tokens, which a checker replaces");
   }
   if (!m.no_window_reason.empty() && !m.timings.empty()) {
     r.error("timing lines and no_time_window: the window is recorded or it is not");

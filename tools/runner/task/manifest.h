@@ -33,6 +33,16 @@
 //                           `own`, defined by the task's validator; the
 //                           validator checks every test
 //   judge circle_judge ...  the interactive judge, for a task whose check asks for one
+//   checker NAME            a batch task's checker, a program of the bin folder
+//                           called as judges call an output validator (`NAME
+//                           input answer feedback_dir/ < output`, 42 accepted,
+//                           43 wrong answer), in place of comparing tokens
+//   float_absolute_tolerance 1e-6   the comparison of tokens (no checker, no
+//   float_relative_tolerance 1e-6   check.cpp): an answer token that is a
+//                           decimal number matches an output token within
+//                           either tolerance of its value (decimal, >= 0;
+//                           default none: tokens match as text), named as
+//                           the judges' default output validator's flags
 //   program mex_scan ...    an accepted solution, with its arguments; the first
 //                           one listed is the task's reference
 //   wrong WA NAME ...       a wrong or slow solution: it must get the verdict (WA,
@@ -62,10 +72,13 @@
 //
 // Two test lines with the same command are an error: they make one test twice.
 //
-// Commands name executables of the bin folder. How answers are checked is
-// not written here: the task's check, registered under the folder's name,
-// decides (tasks/<task>/check.cpp). time_limit, memory_limit, format, one
-// program and one test, a sample, are required.
+// Commands name executables of the bin folder. A task's check, registered
+// under the folder's name (tasks/<task>/check.cpp), gives the answers from
+// its own model and judges; a folder without check.cpp gets the default
+// check (check.h: make_check): the reference's outputs are the answers, and
+// outputs are compared with them token by token, or by the `checker`.
+// time_limit, memory_limit, format, one program and one test, a sample, are
+// required.
 //
 // Reading is linear in the file's size. Tested by tests/runner_test.cpp.
 #pragma once
@@ -104,6 +117,12 @@ struct timing_line {
   int line = 0;
 };
 
+// The tolerances of the comparison of tokens (check.h: first_token_difference).
+struct float_tolerance {
+  std::optional<double> absolute, relative;  // nullopt: none
+  bool any() const { return absolute || relative; }
+};
+
 struct task_manifest {
   std::string name;  // the task folder's name
   std::filesystem::path path;
@@ -120,6 +139,8 @@ struct task_manifest {
   std::string format;
   int format_line = 0;  // the `format` line's number, for the runner's message on a format it lacks
   std::vector<std::string> judge;
+  std::string checker;       // a batch task's checker program; empty: none
+  float_tolerance tolerance;
   std::vector<program> programs;  // in manifest order; the first, an accepted one, is the reference
   std::vector<test_line> tests;
   std::vector<std::vector<std::string>> stress;

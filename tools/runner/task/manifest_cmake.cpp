@@ -8,8 +8,10 @@
 //   task_wrong_solutions  the executable of every `wrong` line, in order
 //   task_needs            KIND|NAME for every executable a line names: the
 //                         programs, wrong solutions, generators of `test`
-//                         and `stress` lines, and the judge with `interact`
-// A manifest the parser refuses (one without a sample among them) ends with its one-line message on standard
+//                         and `stress` lines, the judge with `interact`, and
+//                         the checker
+// A manifest the parser refuses (one without a sample among them) ends with
+// its one-line message on standard
 // error and exit status 1, which stops CMake with that message.
 //
 // Time and memory linear in the manifest. Tested by every configure of the
@@ -46,6 +48,7 @@ std::string cmake_of(const runner::task_manifest& m) {
     need("judge", m.judge[0]);
     need("judge", "interact");
   }
+  if (!m.checker.empty()) need("checker", m.checker);
   return "# Written by manifest_cmake from " + m.path.string() + "; do not edit.\n"
          "set(task_wrong_solutions" + wrong + ")\n"
          "set(task_needs" + needs + ")\n";

@@ -6,9 +6,11 @@
 //   reports/<key>  what the task's validator reported of a test it accepted
 //                  (validator_report.h); the key hashes the validator's
 //                  binary and the test, so a hit stands for its run
-//   answers/<key>  a check's reference answer; the key hashes the runner's
-//                  own binary (the checks and their models are linked into
-//                  it), the task's name and the test. An answer is looked
+//   answers/<key>  a check's reference answer; the key hashes what makes
+//                  the answers (check.h: answer_key; the runner's own binary,
+//                  which the checks and their models are linked into, or the
+//                  default check's reference binary, its arguments and
+//                  limits), the task's name and the test. An answer is looked
 //                  for only once the test's report is had, so a test the
 //                  validator refuses gets none.
 // Program runs are never cached: a verdict is always measured.

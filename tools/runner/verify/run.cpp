@@ -122,18 +122,27 @@ run_result interactive_run(const task_manifest& task, const proc::command& progr
 // have decided a run's verdict (near_the_limit).
 constexpr double near_band = 0.2;
 
-// A batch run, judged when it ended within the limits, stopped past
-// `cpu_stop` seconds of CPU. Its output lives only as long as the judging.
-run_result batch_run(const task_manifest& task, const check& c, const test_case& t,
-                     const proc::command& program, std::size_t p, double cpu_stop, bool sandbox) {
-  const fs::path output = t.input.string() + "." + std::to_string(p) + ".out";
+// A batch run to `output`, stopped past `cpu_stop` seconds of CPU: the
+// limit it broke, or OK with its output unjudged.
+run_result run_to_file(const task_manifest& task, const test_case& t, const proc::command& program,
+                       const fs::path& output, double cpu_stop, bool sandbox) {
   const proc::limited_run lr = proc::run_limited(program, t.input, output, cpu_stop, wall_limit(task),
                                                  space_limits(task, sandbox));
   run_result r;
   r.cpu_seconds = lr.end.cpu_seconds;
   r.wall_seconds = lr.wall_seconds;
   r.peak_kib = lr.end.peak_kib;
-  if (!over_limits(task, lr.wall_killed, lr.end, r)) {
+  if (!over_limits(task, lr.wall_killed, lr.end, r)) r.v = verdict::OK;
+  return r;
+}
+
+// A batch run, judged when it ended within the limits, stopped past
+// `cpu_stop` seconds of CPU. Its output lives only as long as the judging.
+run_result batch_run(const task_manifest& task, const check& c, const test_case& t,
+                     const proc::command& program, std::size_t p, double cpu_stop, bool sandbox) {
+  const fs::path output = t.input.string() + "." + std::to_string(p) + ".out";
+  run_result r = run_to_file(task, t, program, output, cpu_stop, sandbox);
+  if (r.v == verdict::OK) {
     const judgement j = c.judge(t, output);
     r.v = j.v;
     r.detail = j.detail;
@@ -142,6 +151,10 @@ run_result batch_run(const task_manifest& task, const check& c, const test_case&
   fs::remove(output, ignored);
   return r;
 }
+
+// Where run_one stops a batch run: past the top of the band, a time-out is
+// past the limit by more than the load explains, so it is not run again.
+double band_top(const task_manifest& task) { return (1 + near_band) * task.time_limit + 0.01; }
 
 }  // namespace
 
@@ -188,11 +201,16 @@ run_result run_build(const task_manifest& task, const check& c, const test_case&
   return r;
 }
 
-// Stopped past the top of the band, a time-out is past the limit by more
-// than the load explains, so it is not run again.
 run_result run_one(const task_manifest& task, const check& c, const test_case& t, std::size_t p,
                    const settings& s) {
-  return run_until(task, c, t, p, s, (1 + near_band) * task.time_limit + 0.01);
+  return run_until(task, c, t, p, s, band_top(task));
+}
+
+run_result run_for_output(const task_manifest& task, const test_case& t, const proc::command& program,
+                          const fs::path& output, bool sandbox) {
+  const run_result r = run_to_file(task, t, program, output, band_top(task), sandbox);
+  if (proc::runs_stopped()) throw std::runtime_error("stopped while " + program.path + " ran");
+  return r;
 }
 
 }  // namespace runner

@@ -62,6 +62,13 @@ run_result run_until(const task_manifest& task, const check& c, const test_case&
 run_result run_build(const task_manifest& task, const check& c, const test_case& t,
                      const proc::command& program, std::size_t p, double cpu_stop, bool sandbox);
 
+// Runs `program` on the prepared test `t` as run_one runs a batch program
+// (in a sandbox unless `sandbox` is false), its output left in `output`
+// unjudged: OK when it ended within the limits, else the verdict and
+// detail of the limit it broke. Throws std::runtime_error as run_build.
+run_result run_for_output(const task_manifest& task, const test_case& t, const proc::command& program,
+                          const std::filesystem::path& output, bool sandbox);
+
 // A run whose verdict a run alone might change: its CPU time within 20 % of
 // the limit either way, or a TL by the wall clock while it was computing
 // (a quarter of the real time or more on CPU), which the load may have

@@ -97,21 +97,30 @@ test_case finish_test(const task_manifest& task, const check& c, const std::stri
   t.reached = std::move(report.reached);
   t.classes = std::move(report.classes);
   t.in_class = std::move(report.in_class);
-  const std::string key =
-      cache.empty() ? "" : cache_key({file_hash("/proc/self/exe"), task.name, text});
-  if (const std::optional<std::string> cached = cache_get(cache, "answers", key)) {
+  // An answer is kept by what makes it (check::answer_key); a binary that
+  // cannot be read keeps none, and the answer's own run says why.
+  std::string answer_key;
+  try {
+    if (!cache.empty()) {
+      std::vector<std::string> parts = c.answer_key();
+      parts.insert(parts.end(), {task.name, text});
+      answer_key = cache_key(parts);
+    }
+  } catch (const std::runtime_error&) {
+  }
+  if (const std::optional<std::string> cached = cache_get(cache, "answers", answer_key)) {
     proc::write_file(t.answer, *cached);
     return t;
   }
   std::string answer;
   try {
-    answer = c.answer(text);
+    answer = c.answer_of(t, text);
   } catch (const std::exception& e) {
     throw std::runtime_error(name + ": no reference answer: " + e.what() + "\n  regenerate: " +
                              regenerate);
   }
   proc::write_file(t.answer, answer);
-  cache_put(cache, "answers", key, answer);
+  cache_put(cache, "answers", answer_key, answer);
   return t;
 }
 
