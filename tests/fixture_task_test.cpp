@@ -11,8 +11,10 @@
 // reason, and the task then verifies on its record. fixture_mean and
 // fixture_parity, without a check.cpp, get the default check, and their
 // packages the flags of its comparison or the checker as the output
-// validator. And the fixtures stay out of the tasks folder that the main
-// job and the judge packages read.
+// validator; fixture_grid (`runner --new --own-format`) has a format of its
+// own, defined by its validator, whose reports make its bounds and classes.
+// And the fixtures stay out of the tasks folder that the main job and the
+// judge packages read.
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -73,7 +75,9 @@ TEST(FixtureTasks, AreVerifiedAsRealTasks) {
                                           {"fixture_mean", "fixture_mean_rounded", "2/4", "4/4"},
                                           {"fixture_parity", "fixture_parity", "4/4", "4/4"},
                                           {"fixture_parity", "fixture_parity_last", "4/4", "4/4"},
-                                          {"fixture_parity", "fixture_parity_first", "2/4", "4/4"}}) {
+                                          {"fixture_parity", "fixture_parity_first", "2/4", "4/4"},
+                                          {"fixture_grid", "fixture_grid", "7/7", "7/7"},
+                                          {"fixture_grid", "fixture_grid_rows", "3/7", "7/7"}}) {
     SCOPED_TRACE(want.program);
     const std::vector<std::string> got = table_row(r.out, want.task, want.program);
     ASSERT_FALSE(got.empty()) << r.out;
@@ -106,6 +110,12 @@ TEST(FixtureTasks, AreVerifiedAsRealTasks) {
   EXPECT_TRUE(has(r.out, "fixture_dialogue: classes path, star, root_1 not covered, as the manifest explains; "
                          "the other 3 covered\n"))
       << r.out;
+  // fixture_grid, of its own format: its validator's bounds and classes,
+  // its invalid/ files its only invalid inputs, a hand-made test and its
+  // own generator's, answers from its reference.
+  EXPECT_TRUE(has(r.out, "fixture_grid: 10 invalid inputs, each rejected by its validator\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "fixture_grid: bounds n, m reached at both ends\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "fixture_grid: classes all covered\n")) << r.out;
   EXPECT_TRUE(has(r.out, "every run got its expected verdict")) << r.out;
 }
 

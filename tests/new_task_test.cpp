@@ -27,16 +27,26 @@ namespace fs = std::filesystem;
 namespace {
 
 struct fixture {
-  std::string name, format;
+  std::string name, format;  // format: empty for a format of the task's own
   bool interactive;
 };
 
 const std::vector<fixture> fixtures = {{"fixture_tokens", "sequence", false},
-                                       {"fixture_dialogue", "children_list", true}};
+                                       {"fixture_dialogue", "children_list", true},
+                                       {"fixture_grid", "", false}};
 
-run_result new_task(const fs::path& tasks, const std::string& name, const std::string& format, bool interactive) {
-  std::vector<std::string> args = {"--tasks", tasks.string(), "--new", name, "--input-format", format};
-  if (interactive) args.push_back("--interactive");
+// The options of `runner --new` that write the fixture.
+std::vector<std::string> new_options(const fixture& f) {
+  std::vector<std::string> args = {"--new", f.name};
+  if (f.format.empty()) args.push_back("--own-format");
+  if (!f.format.empty()) args.insert(args.end(), {"--input-format", f.format});
+  if (f.interactive) args.push_back("--interactive");
+  return args;
+}
+
+run_result new_task(const fs::path& tasks, const fixture& f) {
+  std::vector<std::string> args = {"--tasks", tasks.string()};
+  for (const std::string& a : new_options(f)) args.push_back(a);
   return run_program(program_path("runner"), args);
 }
 
@@ -76,7 +86,7 @@ TEST(NewTask, WritesTheFixturesByteForByte) {
   fs::create_directories(scratch.path / "tasks");
   for (const fixture& f : fixtures) {
     SCOPED_TRACE(f.name);
-    const run_result r = new_task(scratch.path / "tasks", f.name, f.format, f.interactive);
+    const run_result r = new_task(scratch.path / "tasks", f);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::map<std::string, std::string> written = task_files(scratch.path, f.name),
@@ -85,8 +95,7 @@ TEST(NewTask, WritesTheFixturesByteForByte) {
     std::vector<std::string> names, fixture_names;
     for (const auto& [path, text] : written) names.push_back(path);
     for (const auto& [path, text] : checked_in) fixture_names.push_back(path);
-    EXPECT_EQ(names, fixture_names) << "regenerate the fixture: runner --new " << f.name << " --input-format "
-                                    << f.format << (f.interactive ? " --interactive" : "")
+    EXPECT_EQ(names, fixture_names) << "regenerate the fixture: runner " << runner::join_words(new_options(f))
                                     << " --tasks tests/fixture_task/tasks";
     for (const auto& [path, text] : written) {
       auto it = checked_in.find(path);
@@ -112,7 +121,7 @@ TEST(NewTask, EveryFormatHasAWorkingTemplate) {
     for (const bool interactive : {false, true}) {
       const std::string name = "t_" + format + (interactive ? "_dialogue" : "");
       SCOPED_TRACE(name);
-      const run_result r = new_task(scratch.path / "tasks", name, format, interactive);
+      const run_result r = new_task(scratch.path / "tasks", {name, format, interactive});
       ASSERT_EQ(r.exit_code, 0) << r.err;
       const fs::path folder = scratch.path / "tasks" / name;
       const runner::task_manifest m = runner::read_manifest(folder / "task.txt");
@@ -208,7 +217,7 @@ TEST(NewTask, RefusalsWriteNothing) {
     std::string err;
   };
   const std::string mode = "runner: --new writes a task and runs nothing: it goes with --input-format, "
-                           "--interactive, --tasks and --bin" + help;
+                           "--interactive, --own-format, --tasks and --bin" + help;
   const std::vector<refusal> refusals = {
       {{"--new", "9lives", "--input-format", "sequence"}, bad_name("9lives")},
       {{"--new", "_hidden", "--input-format", "sequence"}, bad_name("_hidden")},
@@ -223,9 +232,15 @@ TEST(NewTask, RefusalsWriteNothing) {
        "runner: " + (scratch.path / "held").string() + " exists; not writing over it\n"},
       {{"--new", "fresh", "--input-format", "tree"},
        "runner: unknown format 'tree' (the formats are " + formats + ")" + help},
-      {{"--new", "fresh"}, "runner: --new needs --input-format F, one of " + formats + help},
-      {{"--input-format", "sequence"}, "runner: --input-format and --interactive go with --new" + help},
-      {{"--interactive", "mex_scan"}, "runner: --input-format and --interactive go with --new" + help},
+      {{"--new", "fresh"}, "runner: --new needs --input-format F, one of " + formats + ", or --own-format" + help},
+      {{"--input-format", "sequence"}, "runner: --input-format, --interactive and --own-format go with --new" + help},
+      {{"--interactive", "mex_scan"}, "runner: --input-format, --interactive and --own-format go with --new" + help},
+      {{"--own-format"}, "runner: --input-format, --interactive and --own-format go with --new" + help},
+      {{"--new", "fresh", "--own-format", "--input-format", "sequence"},
+       "runner: --own-format goes with neither --input-format nor --interactive" + help},
+      {{"--new", "fresh", "--own-format", "--interactive"},
+       "runner: --own-format goes with neither --input-format nor --interactive" + help},
+      {{"--new", "taken", "--own-format"}, "runner: " + (tasks / "taken").string() + " exists; not writing over it\n"},
       {{"--new", "fresh", "--input-format", "sequence", "mex_scan"}, mode},
       {{"--new", "fresh", "--input-format", "sequence", "--stress", "mex_scan"}, mode},
       {{"--new", "fresh", "--input-format", "sequence", "--time-limits"}, mode},
@@ -254,6 +269,9 @@ TEST(NewTask, RefusalsWriteNothing) {
 TEST(NewTask, TheFixturesStatementsRender) {
   const proc::temp_dir scratch("new_task_test");
   for (const fixture& f : fixtures) {
+    // The own format's statement takes its bounds from its validator, which
+    // statement_test's every_task_renders runs.
+    if (f.format.empty()) continue;
     SCOPED_TRACE(f.name);
     const fs::path folder = fs::path(FIXTURE_DIR) / "tasks" / f.name;
     std::vector<runner::sample> samples;

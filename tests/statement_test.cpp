@@ -52,13 +52,11 @@ std::string html_of(const std::string& snippet) {
 // The task's bounds, as its validator reports them on its first test.
 std::vector<runner::task_quantity> task_bounds(const fs::path& task_dir) {
   const runner::task_manifest m = runner::read_manifest(task_dir / "task.txt");
-  const std::vector<std::string>& generator = m.tests.at(0).command;
-  const run_result made = run_program(program_path(generator[0]), {generator.begin() + 1, generator.end()});
-  EXPECT_EQ(made.exit_code, 0) << made.err;
+  const std::string text = test_text(m.tests.at(0).command, m.tests.at(0).file);
   const temp_dir dir("statement_test_report");
   const fs::path file = dir.path / "report";
   const run_result v =
-      run_program(program_path(m.name + "_validator"), {"--report", file.string()}, {.input = made.out});
+      run_program(program_path(m.name + "_validator"), {"--report", file.string()}, {.input = text});
   EXPECT_EQ(v.exit_code, 42) << v.err;
   return runner::read_validator_report(slurp(file)).quantities;
 }

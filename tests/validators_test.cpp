@@ -22,6 +22,7 @@
 #include "process.h"
 #include "task/manifest.h"
 #include "support/process.h"
+#include "support/tasks.h"
 
 namespace fs = std::filesystem;
 
@@ -29,8 +30,8 @@ namespace {
 
 struct task_case {
   std::string validator;
-  // Generator command lines: the program, then its arguments.
-  std::vector<std::vector<std::string>> tests;
+  // Its tests' lines: generator command lines, or hand-made files.
+  std::vector<runner::test_line> tests;
 };
 
 // Every task of the problem set, then the fixture task, from their
@@ -38,21 +39,13 @@ struct task_case {
 // use, the first three lines, which run from the smallest tests up, so
 // that the suite stays quick.
 std::vector<task_case> read_tasks() {
-  std::vector<fs::path> manifests;
-  for (const char* dir : {TASKS_DIR, FIXTURE_TASKS_DIR}) {
-    const std::size_t first = manifests.size();
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-      if (fs::exists(entry.path() / "task.txt")) manifests.push_back(entry.path() / "task.txt");
-    }
-    std::sort(manifests.begin() + static_cast<std::ptrdiff_t>(first), manifests.end());
-  }
   std::vector<task_case> tasks;
-  for (const fs::path& path : manifests) {
-    const runner::task_manifest m = runner::read_manifest(path);
+  for (const fs::path& folder : every_task_folder()) {
+    const runner::task_manifest m = runner::read_manifest(folder / "task.txt");
     task_case task{m.name + "_validator", {}};
     std::map<std::string, int> taken;
     for (const runner::test_line& t : m.tests) {
-      if (taken[t.command.at(0)]++ < 3) task.tests.push_back(t.command);
+      if (taken[t.command.at(0)]++ < 3) task.tests.push_back(t);
     }
     tasks.push_back(std::move(task));
   }
@@ -64,12 +57,7 @@ const std::vector<task_case>& all_tasks() {
   return tasks;
 }
 
-std::string generate(const std::vector<std::string>& command) {
-  const std::vector<std::string> args(command.begin() + 1, command.end());
-  run_result r = run_program(program_path(command[0]), args);
-  EXPECT_EQ(r.exit_code, 0) << testing::PrintToString(command) << r.err;
-  return r.out;
-}
+std::string generate(const runner::test_line& t) { return test_text(t.command, t.file); }
 
 run_result validate(const std::string& validator, const std::string& text) {
   return run_program(program_path(validator), {}, {.input = text});
@@ -124,9 +112,9 @@ TEST(Validators, AcceptGeneratedTestsAndRejectJunk) {
   ASSERT_FALSE(all_tasks().empty());
   for (const task_case& task : all_tasks()) {
     EXPECT_FALSE(task.tests.empty()) << task.validator;
-    for (const std::vector<std::string>& command : task.tests) {
-      const std::string text = generate(command);
-      const std::string where = task.validator + " on " + testing::PrintToString(command);
+    for (const runner::test_line& t : task.tests) {
+      const std::string text = generate(t);
+      const std::string where = task.validator + " on " + runner::join_words(t.command);
       ASSERT_FALSE(text.empty()) << where;
       run_result r = validate(task.validator, text);
       EXPECT_EQ(r.exit_code, 42) << where << ": " << r.err;

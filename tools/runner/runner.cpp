@@ -80,6 +80,7 @@ usage: runner [TASK...] [options]
        runner --package DIR [TASK...] [options]
        runner --time-limits [TASK...] [options]
        runner --new TASK --input-format F [--interactive] [--tasks DIR]
+       runner --new TASK --own-format [--tasks DIR]
 
   TASK                   only these tasks (default: every task)
   --program P            only program P of the task named, and its checks;
@@ -138,6 +139,10 @@ usage: runner [TASK...] [options]
                          what comes next; runs nothing
   --input-format F       the new task's input format
   --interactive          the new task is a dialogue with a judge
+  --own-format           the new task defines its input format itself: a
+                         validator that reports its bounds and classes, its
+                         own generator, a hand-made test, answers from its
+                         reference program (in place of --input-format)
   -h, --help             this text
 
 Exit status: 0 when every run got the verdict its manifest expects, 1 when
@@ -166,7 +171,7 @@ struct options {
   double seconds = 10;
   long seed = 1;
   std::optional<std::string> new_task, input_format;  // --new, --input-format
-  bool interactive = false;
+  bool interactive = false, own_format = false;  // --interactive, --own-format
   std::vector<std::string> args;  // the command line after the runner's name, as the report shows it
 };
 
@@ -210,12 +215,19 @@ long positive_whole(const std::string& flag, const std::string& text) {
 // What --new takes: a task name, a known format, and no other task to run.
 void check_new_task(const options& o, bool choosing) {
   if (!o.only.empty() || o.stress || o.package_dir || o.time_limits || o.export_dir || choosing) {
-    usage("--new writes a task and runs nothing: it goes with --input-format, --interactive, --tasks and --bin");
+    usage("--new writes a task and runs nothing: it goes with --input-format, --interactive, --own-format, "
+          "--tasks and --bin");
   }
   if (!task_name_ok(*o.new_task)) {
     usage("--new takes a name of letters, digits and '_' that starts with a letter, not '" + *o.new_task + "'");
   }
-  if (!o.input_format) usage("--new needs --input-format F, one of " + name_list(format_names()));
+  if (o.own_format) {
+    if (o.input_format || o.interactive) usage("--own-format goes with neither --input-format nor --interactive");
+    return;
+  }
+  if (!o.input_format) {
+    usage("--new needs --input-format F, one of " + name_list(format_names()) + ", or --own-format");
+  }
   if (!shared_format(*o.input_format)) {
     usage("unknown format '" + *o.input_format + "'" + suggestion(*o.input_format, format_names(), "formats"));
   }
@@ -300,6 +312,8 @@ options parse_options(int argc, char** argv) {
         o.input_format = value;
       } else if (args.flag("--interactive")) {
         o.interactive = true;
+      } else if (args.flag("--own-format")) {
+        o.own_format = true;
       } else if (args.word().rfind("-", 0) == 0) {
         const std::optional<std::string> near = nearest_name(args.word(), option_names());
         usage("unknown option " + args.word() + (near ? "; did you mean " + *near + "?" : ""));
@@ -322,7 +336,9 @@ options parse_options(int argc, char** argv) {
     usage("--program and --test need one TASK named");
   }
   if (!o.tests.empty() && o.export_dir) usage("--export writes every test: it goes without --test");
-  if ((o.input_format || o.interactive) && !o.new_task) usage("--input-format and --interactive go with --new");
+  if ((o.input_format || o.interactive || o.own_format) && !o.new_task) {
+    usage("--input-format, --interactive and --own-format go with --new");
+  }
   if (o.new_task) check_new_task(o, choosing);
   if (o.bin.empty()) o.bin = fs::proximate(fs::read_symlink("/proc/self/exe").parent_path());
   if (o.report.empty()) o.report = o.bin.parent_path() / "report";
@@ -752,7 +768,7 @@ int time_limits_all(const options& o, const std::vector<task>& tasks) {
 // --new: the task written, then what comes next.
 int write_task(const options& o) {
   const std::string& name = *o.new_task;
-  for (const fs::path& p : write_new_task({name, *o.input_format, o.interactive, o.tasks, o.bin})) {
+  for (const fs::path& p : write_new_task({name, o.input_format.value_or(""), o.interactive, o.own_format, o.tasks, o.bin})) {
     std::cout << "wrote " << p.string() << "\n";
   }
   const std::string runner = (o.bin / "runner").string(),
@@ -761,8 +777,10 @@ int write_task(const options& o) {
             << "  build: cmake --build " << o.bin.parent_path().string() << "\n"
             << "  verify it: " << runner << tasks << " " << name << "\n"
             << "  record its time-limit window: " << runner << tasks << " --time-limits " << name << "\n"
-            << "then make the example the task: every file says what it holds, and the manifest's reasons\n"
-            << "for the bounds and classes the tests leave unreached are the template's\n";
+            << "then make the example the task: every file says what it holds"
+            << (o.own_format ? ", and its tests reach every bound and class its validator reports\n"
+                             : ", and the manifest's reasons\nfor the bounds and classes the tests leave "
+                               "unreached are the template's\n");
   return 0;
 }
 

@@ -221,15 +221,13 @@ fs::path programs_folder(const fs::path& tasks) {
   return dir.parent_path();
 }
 
-std::vector<fs::path> write_new_task(const new_task& t) {
-  if (!task_name_ok(t.name)) throw std::invalid_argument("not a task name: " + t.name);
-  const format_example e = example_of(t.format);
-  if (!fs::is_directory(t.tasks)) throw std::runtime_error("no tasks folder at " + t.tasks.string());
-  const fs::path folder = t.tasks / t.name, program_dir = programs_folder(t.tasks) / t.name;
-  for (const fs::path& p : {folder, program_dir}) {
-    if (fs::exists(fs::symlink_status(p))) throw std::runtime_error(p.string() + " exists; not writing over it");
-  }
+namespace {
 
+using task_files = std::vector<std::pair<fs::path, std::string>>;
+
+// The files of a task in one of the shared formats, batch or dialogue.
+task_files format_files(const new_task& t, const fs::path& folder, const fs::path& program_dir) {
+  const format_example e = example_of(t.format);
   std::vector<test_case> measured;
   std::string sample;
   {
@@ -260,7 +258,7 @@ std::vector<fs::path> write_new_task(const new_task& t) {
       {"reasons", template_reasons(t, measured)},
   };
   auto from = [&](const std::string& name) { return filled(template_text(name), values); };
-  std::vector<std::pair<fs::path, std::string>> files = {
+  task_files files = {
       {folder / "task.txt", from(kind + "task.txt")},
       {folder / "check.cpp", from(kind + "check.cpp")},
       {folder / "validator.cpp", from("validator.cpp")},
@@ -285,6 +283,46 @@ std::vector<fs::path> write_new_task(const new_task& t) {
     files.push_back({folder / "wrong" / (wrong + ".cpp"), from("batch/wrong.cpp")});
     files.push_back({program_dir / (t.name + ".cpp"), from("batch/program.cpp")});
   }
+  return files;
+}
+
+// The files of a task of its own format (templates/own/): nothing is
+// measured, as neither its generator nor its validator is built yet; its
+// tests reach every bound and class of the template's validator.
+task_files own_format_files(const new_task& t, const fs::path& folder, const fs::path& program_dir) {
+  const std::map<std::string, std::string> values = {
+      {"task", t.name}, {"title", title_of(t.name)}, {"label", next_label(t.tasks)}};
+  auto from = [&](const std::string& name) { return filled(template_text("own/" + name), values); };
+  task_files files = {
+      {folder / "task.txt", from("task.txt")},
+      {folder / "validator.cpp", from("validator.cpp")},
+      {folder / "statement.tex", from("statement.tex")},
+      {folder / "CMakeLists.txt", from("CMakeLists.txt")},
+      {folder / (t.name + "_gen.cpp"), from("generator.cpp")},
+      {folder / "data" / "cross.in", from("data/cross.in")},
+  };
+  std::vector<fs::path> invalid;
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(TEMPLATE_DIR) / "own" / "invalid")) {
+    invalid.push_back(e.path().filename());
+  }
+  std::sort(invalid.begin(), invalid.end());
+  for (const fs::path& name : invalid) files.push_back({folder / "invalid" / name, from("invalid" / name)});
+  files.push_back({folder / "wrong" / (t.name + "_rows.cpp"), from("wrong.cpp")});
+  files.push_back({program_dir / (t.name + ".cpp"), from("program.cpp")});
+  return files;
+}
+
+}  // namespace
+
+std::vector<fs::path> write_new_task(const new_task& t) {
+  if (!task_name_ok(t.name)) throw std::invalid_argument("not a task name: " + t.name);
+  if (!fs::is_directory(t.tasks)) throw std::runtime_error("no tasks folder at " + t.tasks.string());
+  const fs::path folder = t.tasks / t.name, program_dir = programs_folder(t.tasks) / t.name;
+  for (const fs::path& p : {folder, program_dir}) {
+    if (fs::exists(fs::symlink_status(p))) throw std::runtime_error(p.string() + " exists; not writing over it");
+  }
+  const task_files files =
+      t.own_format ? own_format_files(t, folder, program_dir) : format_files(t, folder, program_dir);
 
   std::vector<fs::path> written;
   for (const auto& [path, text] : files) {

@@ -19,7 +19,15 @@
 //   DIR/TASK/statement.tex     with the format's bound placeholders
 //   DIR/TASK/wrong/TASK_lines.cpp  (interactive: TASK_off_by_one.cpp)
 //   DIR/../TASK/TASK.cpp       the program, beside the tasks folder
-// and for an interactive task also
+// With own_format, a task whose validator defines its format, a grid of
+// '.' and '#' cells (templates/own/): DIR/TASK/task.txt (format own, a
+// hand-made test, tests of its own generator, the default check),
+// validator.cpp (reporting its bounds and classes), statement.tex,
+// CMakeLists.txt (its generator TASK_gen), TASK_gen.cpp, data/cross.in,
+// invalid/*.in (its format's invalid inputs, all it has),
+// wrong/TASK_rows.cpp and the program DIR/../TASK/TASK.cpp; nothing is
+// run, as none of its tools is built yet.
+// And for an interactive task also
 //   DIR/TASK/CMakeLists.txt    builds the judge TASK_judge (add_task_tool)
 //   DIR/TASK/TASK_judge.cpp    the judge, on tools/protocol
 //   DIR/TASK/sample1.interaction  the sample's dialogue
@@ -37,8 +45,9 @@ namespace runner {
 
 struct new_task {
   std::string name;    // the task's, its program's and its namespace's
-  std::string format;  // a format of test_formats.h
+  std::string format;  // a format of test_formats.h; empty with own_format
   bool interactive = false;
+  bool own_format = false;  // a format of the task's own (templates/own/)
   std::filesystem::path tasks;  // DIR
   std::filesystem::path bin;    // where the generators are
 };
