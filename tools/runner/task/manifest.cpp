@@ -49,7 +49,7 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       if (p.label == label) r.error("'" + label + "' is listed twice");
     }
     if (m.programs.empty() && must_fail) r.error("the first solution listed must be an accepted 'program'");
-    m.programs.push_back({label, std::move(command), must_fail});
+    m.programs.push_back({label, std::move(command), must_fail, r.line});
   };
   std::string text;
   while (std::getline(in, text)) {
@@ -118,6 +118,7 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       m.format = single();
     } else if (key == "judge") {
       m.judge = command();
+      m.judge_line = r.line;
     } else if (key == "program") {
       add_program(command(), std::nullopt);
     } else if (key == "wrong") {
@@ -152,6 +153,7 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       reasons[rest[0]] = join_words({rest.begin() + 1, rest.end()});
     } else if (key == "stress") {
       m.stress.push_back(command());
+      m.stress_lines.push_back(r.line);
     } else if (key == "expect") {
       if (m.tests.empty()) r.error("'expect' must follow a test");
       if (rest.size() < 2) r.error("'expect' takes a program and a verdict");

@@ -77,6 +77,7 @@ struct program {
   std::string label;                  // the command's words joined by spaces, as tables show it
   std::vector<std::string> command;   // executable and arguments
   std::optional<verdict> must_fail;   // a wrong solution: the verdict it must get somewhere
+  int line = 0;                       // where in the manifest, 1-based
 };
 
 struct test_line {
@@ -110,9 +111,11 @@ struct task_manifest {
   std::string no_window_reason;
   std::string format;
   std::vector<std::string> judge;
+  int judge_line = 0;
   std::vector<program> programs;  // in manifest order; the first, an accepted one, is the reference
   std::vector<test_line> tests;
   std::vector<std::vector<std::string>> stress;
+  std::vector<int> stress_lines;  // [stress line]: where in the manifest
   std::map<std::string, std::string> bound_reasons;  // quantity -> why its bound is not reached
   std::map<std::string, std::string> class_reasons;  // input class -> why no test is in it
 };
