@@ -552,9 +552,19 @@ bool bring_up_to_date(const options& o, const std::vector<task>& tasks, const fs
   }
   for (const std::string& f : unbuilt) std::cerr << "runner: " << f << "\n";
   if (!unbuilt.empty()) return false;
-  std::set<std::string> names;
+  // A task's whole verification builds as one goal, its `task` target (and
+  // the checker, which no manifest line names): with make, each goal costs
+  // a pass of its own over the build's rules.
+  std::set<std::string> names, goals;
   for (const task& t : tasks) {
-    for (std::string& name : executables_of(o, t)) names.insert(std::move(name));
+    const task_manifest& m = t.manifest;
+    const bool whole = !o.stress && !o.package_dir && !o.time_limits && !choice_of(o, m).partial();
+    const bool one_goal = whole && targets.task_targets.count(m.name + "_executables") != 0;
+    if (one_goal) goals.insert(m.name + "_executables");
+    for (std::string& name : executables_of(o, t)) {
+      if (!one_goal || name == t.c->checker()) goals.insert(name);
+      names.insert(std::move(name));
+    }
   }
   // The runner's target depends on every task's executables, so that its
   // build checks them all: it is built only when its binary is older than
@@ -563,10 +573,14 @@ bool bring_up_to_date(const options& o, const std::vector<task>& tasks, const fs
   if (fs::equivalent(self.parent_path(), o.bin, e) &&
       (!o.build || !dir || !stale_warnings(o.bin, {"runner"}).empty())) {
     names.insert("runner");
+    goals.insert("runner");
   }
-  std::vector<std::string> wanted;
+  std::vector<std::string> wanted, wanted_goals;
   for (const std::string& name : names) {
     if (targets.all.count(name) != 0) wanted.push_back(name);
+  }
+  for (const std::string& goal : goals) {
+    if (targets.all.count(goal) != 0 || targets.task_targets.count(goal) != 0) wanted_goals.push_back(goal);
   }
   if (o.build && dir) {
     const std::string what = tasks.size() == 1 ? tasks[0].manifest.name : std::to_string(tasks.size()) + " tasks";
@@ -578,7 +592,7 @@ bool bring_up_to_date(const options& o, const std::vector<task>& tasks, const fs
       std::cerr << line << "\n";
     }
     const auto before = file_id(self);
-    build(*dir, wanted, o.s.jobs);
+    build(*dir, wanted_goals, o.s.jobs);
     progress.clear();
     if (names.count("runner") != 0 && file_id(self) != before) {
       std::cerr << "runner: the build replaced " << fs::proximate(self).string() << "; running the new one\n";

@@ -47,10 +47,16 @@ build_targets read_targets(const fs::path& bin) {
   t.listed = true;
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
-    std::string name, kind;
+    std::string name;
     if (!(words >> name)) continue;
+    std::vector<std::string> kinds;
+    for (std::string kind; words >> kind;) kinds.push_back(kind);
+    if (kinds == std::vector<std::string>{"task"}) {
+      t.task_targets.insert(name);
+      continue;
+    }
     t.all.insert(name);
-    while (words >> kind) {
+    for (const std::string& kind : kinds) {
       if (kind == "program") t.programs.push_back(name);
       if (kind == "generator") t.generators.push_back(name);
       if (kind == "tool") t.tools.push_back(name);

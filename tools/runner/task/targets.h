@@ -6,6 +6,10 @@
 //   pathtree_maker program generator
 //   region_check tool
 //   runner
+//   mex_scan_executables task
+//
+// where a `task` line is no executable but the target of everything a
+// task's manifest names and its validator, which builds them as one goal.
 //
 // and the manifest faults it finds: a program, wrong solution, generator or
 // judge that no target builds, each named with its manifest line and the
@@ -27,6 +31,7 @@ namespace runner {
 struct build_targets {
   std::set<std::string> all;                             // every executable
   std::vector<std::string> programs, generators, tools;  // by kind, in name order
+  std::set<std::string> task_targets;                    // the `task` lines' names
   std::filesystem::path bin;
   bool listed = false;  // false: no targets file; `all` is the bin folder's files, each of every kind
 };
