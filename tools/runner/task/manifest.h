@@ -54,7 +54,8 @@
 //
 // Two test lines with the same command are an error: they make one test twice.
 //
-// Commands name executables of the bin folder. How answers are checked is
+// Commands name executables of the bin folder, each one that the build
+// makes (bin/targets.txt: targets.h), else the runner names the line. How answers are checked is
 // not written here: the task's check, registered under the folder's name,
 // decides (tasks/<task>/check.cpp). time_limit, memory_limit, format, one
 // program and one test are required.
