@@ -12,8 +12,8 @@ runner() { taskset -c 0,1 "$bin/runner" mex_scan --jobs 2 --cache "$work/cache" 
 export -f runner
 export bin work
 runner >/dev/null
-printf '%-44s %9s %9s\n' command wall_s cpu_s
+printf '%-52s %9s %9s\n' command wall_s cpu_s
 for args in "--program mex_scan" "--program mex_scan --quick" "--program mex_scan --quick --no-build" ""; do
   measure /dev/null bash -c "runner $args"
-  printf '%-44s %9.2f %9.2f\n' "runner mex_scan${args:+ $args}" "$wall" "$cpu"
+  printf '%-52s %9.2f %9.2f\n' "runner mex_scan${args:+ $args}" "$wall" "$cpu"
 done
