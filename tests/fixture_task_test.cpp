@@ -52,7 +52,7 @@ TEST(FixtureTasks, AreVerifiedAsRealTasks) {
     const proc::temp_dir scratch("fixture_task_test");
     return run_program(program_path("runner"), {"--tasks", FIXTURE_TASKS_DIR, "--report",
                                                 (scratch.path / "report").string(), "--no-cache",
-                                                "--jobs", "2"});
+                                                "--jobs", "2", "--no-build"});
   }();
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
 
@@ -129,7 +129,7 @@ TEST(FixtureTasks, TimeLimitsRecordTheWindowInPlaceOfTheTemplatesReason) {
   fs::create_directories(tasks);
   fs::copy(fs::path(FIXTURE_TASKS_DIR) / "fixture_tokens", tasks / "fixture_tokens", fs::copy_options::recursive);
   const std::vector<std::string> common = {"--tasks", tasks.string(), "--report", (scratch.path / "report").string(),
-                                           "--no-cache", "--jobs", "2"};
+                                           "--no-cache", "--jobs", "2", "--no-build"};
   std::vector<std::string> args = common;
   args.insert(args.end(), {"--time-limits", "fixture_tokens"});
   run_result r = run_program(program_path("runner"), args);
@@ -224,8 +224,8 @@ TEST(FixtureTasks, APackageShipsTheManifestsCheckerAsItsOutputValidator) {
 }
 
 TEST(FixtureTasks, AreNoTasksOfTheProblemSet) {
-  for (const char* task : {"fixture_tokens", "fixture_dialogue", "fixture_mean", "fixture_parity"}) {
-    const run_result r = run_program(program_path("runner"), {"--tasks", TASKS_DIR, task});
+  for (const char* task : {"fixture_tokens", "fixture_dialogue", "fixture_mean", "fixture_parity", "fixture_grid"}) {
+    const run_result r = run_program(program_path("runner"), {"--tasks", TASKS_DIR, "--no-build", task});
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("runner: no task '" + std::string(task) + "' in " TASKS_DIR "; the tasks are ", 0), 0u)

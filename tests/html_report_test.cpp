@@ -183,7 +183,8 @@ TEST_F(HtmlReport, ChromiumShowsTheGridItsMarksAndTheLinks) {
   std::ofstream(tasks / "fixture_tokens" / "task.txt") << manifest;
   // In a sandbox where the kernel gives one, and the page says which.
   const bool sandboxed = sandbox_refusal().empty();
-  std::vector<std::string> args = {"--tasks", tasks.string(), "--report", report.string(), "--no-cache", "--jobs", "2"};
+  std::vector<std::string> args = {"--tasks", tasks.string(), "--report", report.string(), "--no-cache", "--jobs", "2",
+                                   "--no-build"};
   if (!sandboxed) args.push_back("--no-sandbox");
   const run_result run = run_program(program_path("runner"), args);
   ASSERT_EQ(run.exit_code, 1) << run.out << run.err;

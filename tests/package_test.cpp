@@ -1124,7 +1124,7 @@ TEST(package_export, booklet_shows_every_statement) {
 TEST(package_export, writes_the_same_bytes_every_time) {
   temp_dir again("package-again");
   const run_result r = run_program(program_path("runner"),
-                                   {"--tasks", TASKS_DIR, "--package", again.path.string(),
+                                   {"--tasks", TASKS_DIR, "--no-build", "--package", again.path.string(),
                                     "root_report", "mex_scan"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(sorted_entries(again.path).size(), 2u) << "a folder per layout";
@@ -1154,8 +1154,8 @@ TEST(package_export, writes_the_same_bytes_every_time) {
   expect_booklet(again.path / "2025-09", layout_kind::current);
   temp_dir once_more("package-once-more");
   const run_result legacy = run_program(program_path("runner"),
-                                        {"--tasks", TASKS_DIR, "--package", once_more.path.string(), "--format",
-                                         "legacy", "mex_scan", "root_report"});
+                                        {"--tasks", TASKS_DIR, "--no-build", "--package", once_more.path.string(),
+                                         "--format", "legacy", "mex_scan", "root_report"});
   ASSERT_EQ(legacy.exit_code, 0) << legacy.err;
   EXPECT_TRUE(slurp(once_more.path / "contest.pdf") == slurp(again.path / "legacy" / "contest.pdf"))
       << "two exports' booklets differ";

@@ -164,8 +164,10 @@ class Runner : public ::testing::Test {
   }
 
   run_result runner(std::vector<std::string> args) {
+    // --no-build: the tests share one build folder, which its own tests
+    // build (tests/build_step_test.cpp).
     std::vector<std::string> all = {"--tasks", tasks_.string(), "--report", report_.string(),
-                                    "--cache", cache_.string(), "--jobs", "2"};
+                                    "--cache", cache_.string(), "--jobs", "2", "--no-build"};
     if (!bin_.empty() && std::find(args.begin(), args.end(), "--bin") == args.end()) {
       all.insert(all.end(), {"--bin", bin_.string()});
     }
@@ -424,8 +426,8 @@ TEST_F(Runner, AProgramNamedAsATaskNamesItsTask) {
 // parsing of a control group's quota is tests/usable_cpus_test.cpp's.
 TEST_F(Runner, JobsDefaultToTheCpusTheRunnerMayUse) {
   manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\ntest sequence_gen -n 1 -shape small 1\n");
-  const std::vector<std::string> common = {program_path("runner"), "--tasks", tasks_.string(),
-                                           "--report", report_.string(), "--cache", cache_.string()};
+  const std::vector<std::string> common = {program_path("runner"), "--tasks", tasks_.string(), "--report",
+                                           report_.string(), "--cache", cache_.string(), "--no-build"};
   auto jobs_said = [&](const run_result& r) {
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::string summary = slurp_file(report_ / "summary.md");
@@ -1118,7 +1120,6 @@ TEST_F(Runner, BrokenManifestsStopTheRun) {
        "float tolerances are the default check's comparison of tokens; this task's check.cpp judges on its own"},
       {"region_split", mex + "checker standin_checker\ntest x\n",
        "the checker standin_checker and the check's own, region_check: a task has one"},
-      {"mex_scan", mex + "test no_such_gen 1\n", "cannot run"},
       {"mex_scan", mex + "test tree_gen -n 3 -shape path -colours 2 1\n", "mex_scan/01: not a valid test"},
       {"mex_scan", mex + "test sequence_gen -n 1 1\nsample\ntest sequence_gen  -n 1   1\n",
        ":7: the same test as line 5"},
@@ -1413,6 +1414,39 @@ TEST_F(Runner, AChangedReferenceMakesItsAnswersAfresh) {
   EXPECT_NE(r.out.find("mex_copy/01 mex_scan: WA, expected OK: token 1 (line 1): expected \"999\", got \"1\""),
             std::string::npos)
       << r.out;
+}
+
+// A name that no target of the build makes is the manifest's fault, told
+// before anything is built or run, by its file and line, with the nearest
+// name of its kind and the names of that kind (targets.h): the same under
+// --quick, and with the run's programs narrowed to one.
+TEST_F(Runner, ManifestFaultsNameWhatNoTargetBuilds) {
+  struct Case { std::string lines, message; std::vector<std::string> args; };
+  const std::string path = (tasks_ / "mex_scan" / "task.txt").string();
+  const std::string generators = " (the generators are children_gen, circle_gen, fixture_grid_gen, pathtree_maker, "
+                                 "script_gen, sequence_gen, tree_gen)";
+  const std::string programs = " (the programs in mex_scan folders are mex_scan, mex_scan_off_by_one, "
+                               "mex_scan_quadratic, mex_scan_sorted)";
+  const std::vector<Case> cases = {
+      {"program mex_scan\ntest sequnce_gen -n 1 1\n",
+       ":5: sequnce_gen: no target builds it; did you mean sequence_gen?" + generators, {}},
+      {"program mex_scan\nprogram mex_scan_v2\ntest sequence_gen -n 1 1\n",
+       ":5: mex_scan_v2: no target builds it; did you mean mex_scan?" + programs, {"--quick"}},
+      {"program mex_scan\nwrong WA nosuch\ntest sequence_gen -n 1 1\n", ":5: nosuch: no target builds it" + programs,
+       {"mex_scan", "--program", "mex_scan"}},
+      {"program mex_scan\ntest sequence_gen -n 1 1\nstress sequnce_gen -n 2\n",
+       ":6: sequnce_gen: no target builds it; did you mean sequence_gen?" + generators, {}},
+      {"program mex_scan\ntest sequence_gen -n 1 1\ntest no_such_gen 1\n",
+       ":6: no_such_gen: no target builds it" + generators, {}},
+  };
+  for (const Case& c : cases) {
+    manifest("mex_scan", std::string(kMexHeader) + c.lines);
+    const run_result r = runner(c.args);
+    EXPECT_EQ(r.exit_code, 2) << c.lines;
+    EXPECT_EQ(r.err, "runner: " + path + c.message + "\n") << c.lines;
+    EXPECT_EQ(r.out, "") << c.lines;
+    EXPECT_FALSE(fs::exists(report_)) << c.lines << ": nothing ran";
+  }
 }
 
 // The task's own validator program judges its invalid inputs, its format's
@@ -1922,7 +1956,7 @@ TEST_F(Runner, ShowsWhatRunsOnATerminal) {
   manifest("mex_scan", std::string(kMexHeader) + "program mex_scan\n"
                                                  "test sequence_gen -n 10 -shape small 1\n");
   const std::string line = program_path("runner") + " --tasks " + tasks_.string() + " --report " +
-                           report_.string() + " --cache " + cache_.string() + " --jobs 1 mex_scan";
+                           report_.string() + " --cache " + cache_.string() + " --jobs 1 --no-build mex_scan";
   const run_result r = run_program("/usr/bin/script", {"-qec", line, "/dev/null"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("\r\033[Kmex_scan: runs 0/1, mex_scan on mex_scan/01"), std::string::npos) << r.out;
@@ -1988,7 +2022,7 @@ TEST_F(Runner, SigintStopsEveryRunAndCleansUp) {
   const std::string bin = program_path("runner");
   const std::string tmp_env = "TMPDIR=" + tmp.string();
   std::vector<std::string> args = {bin, "--tasks", tasks_.string(), "--report", report_.string(),
-                                   "--cache", cache_.string(), "--jobs", "2"};
+                                   "--cache", cache_.string(), "--jobs", "2", "--no-build"};
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {

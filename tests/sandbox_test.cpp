@@ -234,7 +234,7 @@ TEST(Sandbox, ARefusedSandboxStopsTheRunUnlessWaived) {
     return run_program("/usr/bin/unshare", args);
   };
   const std::vector<std::string> runner = {program_path("runner"), "--tasks", (dir.path / "tasks").string(),
-                                           "--report", (dir.path / "report").string(), "--no-cache"};
+                                           "--report", (dir.path / "report").string(), "--no-cache", "--no-build"};
   run_result r = masked(runner);
   EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
   EXPECT_EQ(r.err, "runner: the kernel refuses the programs a sandbox (cannot mount a /proc of its own: "

@@ -93,9 +93,6 @@ const broken broken_pieces[] = {
      "tasks/mex_scan/task.txt: no test is marked `sample`: a judge package shows at least one test"},
     {"NoWrongSolution", [](const fs::path& t) { fs::remove(t / "wrong" / "mex_scan_sorted.cpp"); },
      "tasks/mex_scan/wrong/mex_scan_sorted.cpp is missing: the source of the wrong solution"},
-    {"AProgramNoTargetBuilds",
-     [](const fs::path& t) { write(t / "task.txt", slurp(t / "task.txt") + "program mex_unbuilt\n"); },
-     "tasks/mex_scan/task.txt: its `program` line names mex_unbuilt, which no target builds"},
 };
 
 class MissingPiece : public TaskFolders, public ::testing::WithParamInterface<broken> {};
@@ -118,6 +115,19 @@ TEST_F(TaskFolders, TheBuildReadsTheManifestWithTheRunnersParser) {
   write(task_ / "task.txt", text + "frob 1\n");
   const run_result r = configure();
   EXPECT_NE(one_line(r.err).find("tasks/mex_scan/task.txt:" + std::to_string(line) + ": unknown entry 'frob'"),
+            std::string::npos)
+      << r.err;
+}
+
+// A name that no target builds stops the configure at its line.
+TEST_F(TaskFolders, AProgramNoTargetBuildsStopsTheConfigureAtItsLine) {
+  const std::string text = slurp(task_ / "task.txt");
+  const long line = std::count(text.begin(), text.end(), '\n') + 1;
+  write(task_ / "task.txt", text + "program mex_unbuilt\n");
+  const run_result r = configure();
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_NE(one_line(r.err).find("tasks/mex_scan/task.txt:" + std::to_string(line) +
+                                 ": its `program` line names mex_unbuilt, which no target builds"),
             std::string::npos)
       << r.err;
 }

@@ -14,14 +14,18 @@
 // tests instead (stress.h); --package writes judge packages (package.h) and
 // runs nothing; --new writes a new task from the template (new_task.h) and
 // runs nothing either. Folders that --export, --package and --report write
-// are checked before anything runs.
+// are checked before anything runs; before them, every executable that a
+// chosen manifest names must be a target of the build (targets.h), and the
+// build brings what the run starts up to date (build_step.h; --no-build
+// skips it).
 //
-// Tested by tests/runner_test.cpp, tests/package_test.cpp and
-// tests/new_task_test.cpp.
+// Tested by tests/runner_test.cpp, tests/package_test.cpp,
+// tests/new_task_test.cpp and tests/build_step_test.cpp.
 #include <fnmatch.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +39,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -42,12 +47,14 @@
 #include "task/bounds_table.h"
 #include "task/check.h"
 #include "task/counted.h"
+#include "verify/build_step.h"
 #include "verify/expectations.h"
 #include "verify/invalid_inputs.h"
 #include "verify/judge_limits.h"
 #include "task/manifest.h"
 #include "task/nearest.h"
 #include "task/new_task.h"
+#include "task/targets.h"
 #include "options.h"
 #include "package/package.h"
 #include "process.h"
@@ -93,7 +100,12 @@ usage: runner [TASK...] [options]
                          the limit
   --tasks DIR            the tasks folder (default: ./tasks)
   --bin DIR              the built programs, generators and tools
-                         (default: the runner's own folder)
+                         (default: the runner's own folder); when its parent
+                         is a build folder (CMakeCache.txt), the runner
+                         first builds there what the run starts, and stops
+                         on the build's first error
+  --no-build             build nothing: run the binaries as they are, with a
+                         warning for each one older than its sources
   --report DIR           where the report goes (default: report/ beside the
                          bin folder); a run leaves other tasks' reports there
   -j, --jobs N           runs at once (default: the CPUs this process may
@@ -159,6 +171,7 @@ struct options {
   bool quick = false;
   fs::path tasks = "tasks", bin, report, cache;
   bool no_cache = false;
+  bool build = true;  // false: --no-build
   settings s;
   std::optional<double> time_limit;
   std::optional<long> memory_limit;
@@ -265,6 +278,8 @@ options parse_options(int argc, char** argv) {
         o.cache = value;
       } else if (args.flag("--no-cache")) {
         o.no_cache = true;
+      } else if (args.flag("--no-build")) {
+        o.build = false;
       } else if (args.flag("--no-sandbox")) {
         o.s.sandbox = false;
       } else if (args.value("--export", value)) {
@@ -530,6 +545,134 @@ struct progress_line {
   }
   mutable std::string last;
 };
+
+// The executables that the run of `t` starts, as the options choose: the
+// chosen programs, the generators of the chosen tests (of the stress lines
+// for --stress, of every test for --package, which runs nothing else), the
+// check's checker, the judge with `interact`, and the validator, which
+// every test made is validated and reported by.
+std::vector<std::string> executables_of(const options& o, const task& t) {
+  const task_manifest& m = t.manifest;
+  const run_choice choice = o.stress || o.package_dir ? run_choice{} : choice_of(o, m);
+  std::vector<std::string> names;
+  if (!o.package_dir) {
+    for (std::size_t p = 0; p < m.programs.size(); ++p) {
+      if (choice.program(p)) names.push_back(m.programs[p].command[0]);
+    }
+    if (const std::optional<std::string> checker = t.c->checker()) names.push_back(*checker);
+    if (!m.judge.empty()) names.insert(names.end(), {m.judge[0], "interact"});
+  }
+  if (o.stress) {
+    for (const std::vector<std::string>& line : m.stress) names.push_back(line[0]);
+  } else {
+    for (std::size_t i = 0; i < m.tests.size(); ++i) {
+      if (choice.test(i) && !from_file(m.tests[i])) names.push_back(m.tests[i].command[0]);
+    }
+  }
+  // Every test made is validated, and its report gives the bounds and classes.
+  names.push_back(m.name + "_validator");
+  return names;
+}
+
+// The identity of the file at `path`, to tell whether a build replaced it.
+std::optional<std::pair<dev_t, ino_t>> file_id(const fs::path& path) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return std::make_pair(st.st_dev, st.st_ino);
+}
+
+// Before anything runs: every executable that the chosen tasks' manifests
+// name must be one the build makes (targets.h); then the build brings what
+// the run starts up to date (build_step.h), the runner too when it lives
+// in the bin folder and is older than its sources: a build that replaced
+// it runs the new one with the same arguments and --no-build. Without a
+// build (--no-build, or a bin folder in no build folder), each binary
+// older than its sources is warned of. Returns false after telling each
+// name that nothing builds.
+bool bring_up_to_date(const options& o, const std::vector<task>& tasks, const fs::path& self, int argc,
+                      char** argv) {
+  const std::optional<fs::path> dir = build_folder(o.bin);
+  build_targets targets = read_targets(o.bin);
+  auto faults = [&] {
+    std::vector<std::string> found;
+    for (const task& t : tasks) {
+      for (std::string& f : unbuilt_names(t.manifest, targets)) found.push_back(std::move(f));
+    }
+    return found;
+  };
+  std::vector<std::string> unbuilt = faults();
+  // A target added since the last configure is in no targets file yet.
+  if (!unbuilt.empty() && o.build && dir && configure(*dir)) {
+    targets = read_targets(o.bin);
+    unbuilt = faults();
+  }
+  for (const std::string& f : unbuilt) std::cerr << "runner: " << f << "\n";
+  if (!unbuilt.empty()) return false;
+  // A task's whole verification builds as one goal, its `task` target (and
+  // the checker, which no manifest line names): with make, each goal costs
+  // a pass of its own over the build's rules.
+  std::set<std::string> names, goals;
+  for (const task& t : tasks) {
+    const task_manifest& m = t.manifest;
+    const bool whole = !o.stress && !o.package_dir && !o.time_limits && !choice_of(o, m).partial();
+    const bool one_goal = whole && targets.task_targets.count(m.name + "_executables") != 0;
+    if (one_goal) goals.insert(m.name + "_executables");
+    for (std::string& name : executables_of(o, t)) {
+      if (!one_goal || name == t.c->checker()) goals.insert(name);
+      names.insert(std::move(name));
+    }
+  }
+  // The runner's target depends on every task's executables, so that its
+  // build checks them all: it is built only when its binary is older than
+  // its sources (its checks above all), and warned of without a build.
+  std::error_code e;
+  if (fs::equivalent(self.parent_path(), o.bin, e) &&
+      (!o.build || !dir || !stale_warnings(o.bin, {"runner"}).empty())) {
+    names.insert("runner");
+    goals.insert("runner");
+  }
+  std::vector<std::string> wanted, wanted_goals;
+  for (const std::string& name : names) {
+    if (targets.all.count(name) != 0) wanted.push_back(name);
+  }
+  for (const std::string& goal : goals) {
+    if (targets.all.count(goal) != 0 || targets.task_targets.count(goal) != 0) wanted_goals.push_back(goal);
+  }
+  if (o.build && dir) {
+    const std::string what = tasks.size() == 1 ? tasks[0].manifest.name : std::to_string(tasks.size()) + " tasks";
+    const progress_line progress;
+    const std::string line = "building " + std::to_string(wanted.size()) + " targets for " + what + " ...";
+    if (progress.shown) {
+      progress(line);
+    } else {
+      std::cerr << line << "\n";
+    }
+    const auto before = file_id(self);
+    build(*dir, wanted_goals, o.s.jobs);
+    progress.clear();
+    if (names.count("runner") != 0 && file_id(self) != before) {
+      std::cerr << "runner: the build replaced " << fs::proximate(self).string() << "; running the new one\n";
+      std::vector<char*> again(argv, argv + argc);
+      again.push_back(const_cast<char*>("--no-build"));
+      again.push_back(nullptr);
+      std::cout.flush();
+      execv(self.c_str(), again.data());
+      proc::fail("cannot run " + self.string(), errno);
+    }
+    return true;
+  }
+  if (o.build) {
+    std::cerr << "runner: " << o.bin.string() << " is in no build folder (no CMakeCache.txt beside it): "
+              << "nothing is built\n";
+  }
+  for (const std::string& w : stale_warnings(o.bin, wanted)) {
+    std::cerr << "runner: " << w
+              << (dir ? "; cmake --build " + dir->string() + " --target " + w.substr(0, w.find(' ')) + " rebuilds it"
+                      : "")
+              << "\n";
+  }
+  return true;
+}
 
 // DIR/<task>/01, 01.a, 02, 02.a, ...: each test and its reference answer,
 // written anew so that every file gets the same, default permissions.
@@ -813,6 +956,7 @@ int main(int argc, char** argv) {
   // threshold would leave each thread's arena holding the largest it saw.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
   options o = parse_options(argc, argv);
+  const fs::path self = fs::read_symlink("/proc/self/exe");
   // Before any other thread starts, so that all of them leave the signals
   // to the watcher.
   sigset_t signals;
@@ -823,10 +967,15 @@ int main(int argc, char** argv) {
   std::thread(watch_signals, signals).detach();
   try {
     // While the runner is small: every child's peak memory starts from the
-    // spawner's size (process.h).
-    proc::start_spawner();
-    if (o.new_task) return write_task(o);
+    // spawner's size (process.h). The build step starts its own children,
+    // and may run the runner anew, before it.
+    if (o.new_task) {
+      proc::start_spawner();
+      return write_task(o);
+    }
     const std::vector<task> tasks = load_tasks(o);
+    if (!bring_up_to_date(o, tasks, self, argc, argv)) return 2;
+    proc::start_spawner();
     if (!o.stress) check_cache(o.s);
     if (o.package_dir) {
       check_writable("--package", *o.package_dir);

@@ -63,7 +63,7 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       if (p.label == label) r.error("'" + label + "' is listed twice");
     }
     if (m.programs.empty() && must_fail) r.error("the first solution listed must be an accepted 'program'");
-    m.programs.push_back({label, std::move(command), must_fail});
+    m.programs.push_back({label, std::move(command), must_fail, r.line});
   };
   std::string text;
   while (std::getline(in, text)) {
@@ -136,8 +136,10 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       m.format_line = r.line;
     } else if (key == "judge") {
       m.judge = command();
+      m.judge_line = r.line;
     } else if (key == "checker") {
       m.checker = single();
+      m.checker_line = r.line;
     } else if (key == "float_absolute_tolerance" || key == "float_relative_tolerance") {
       std::optional<double>& tolerance =
           key == "float_absolute_tolerance" ? m.tolerance.absolute : m.tolerance.relative;
@@ -190,6 +192,7 @@ task_manifest read_manifest(const std::filesystem::path& path) {
       (bound ? m.bound_lines : m.class_lines)[rest[0]] = r.line;
     } else if (key == "stress") {
       m.stress.push_back(command());
+      m.stress_lines.push_back(r.line);
     } else if (key == "expect") {
       if (m.tests.empty()) r.error("'expect' must follow a test");
       if (rest.size() < 2) r.error("'expect' takes a program and a verdict");

@@ -72,13 +72,14 @@
 //
 // Two test lines with the same command are an error: they make one test twice.
 //
-// Commands name executables of the bin folder. A task's check, registered
-// under the folder's name (tasks/<task>/check.cpp), gives the answers from
-// its own model and judges; a folder without check.cpp gets the default
-// check (check.h: make_check): the reference's outputs are the answers, and
-// outputs are compared with them token by token, or by the `checker`.
-// time_limit, memory_limit, format, one program and one test, a sample, are
-// required.
+// Commands name executables of the bin folder, each one that the build
+// makes (bin/targets.txt: targets.h), else the runner names the line. A
+// task's check, registered under the folder's name (tasks/<task>/check.cpp),
+// gives the answers from its own model and judges; a folder without
+// check.cpp gets the default check (check.h: make_check): the reference's
+// outputs are the answers, and outputs are compared with them token by
+// token, or by the `checker`. time_limit, memory_limit, format, one program
+// and one test, a sample, are required.
 //
 // Reading is linear in the file's size. Tested by tests/runner_test.cpp.
 #pragma once
@@ -98,6 +99,7 @@ struct program {
   std::string label;                  // the command's words joined by spaces, as tables show it
   std::vector<std::string> command;   // executable and arguments
   std::optional<verdict> must_fail;   // a wrong solution: the verdict it must get somewhere
+  int line = 0;                       // where in the manifest, 1-based
 };
 
 struct test_line {
@@ -140,10 +142,13 @@ struct task_manifest {
   int format_line = 0;  // the `format` line's number, for the runner's message on a format it lacks
   std::vector<std::string> judge;
   std::string checker;       // a batch task's checker program; empty: none
+  int checker_line = 0;
   float_tolerance tolerance;
+  int judge_line = 0;
   std::vector<program> programs;  // in manifest order; the first, an accepted one, is the reference
   std::vector<test_line> tests;
   std::vector<std::vector<std::string>> stress;
+  std::vector<int> stress_lines;  // [stress line]: where in the manifest
   std::map<std::string, std::string> bound_reasons;  // quantity -> why its bound is not reached
   std::map<std::string, std::string> class_reasons;  // input class -> why no test is in it
   // The line of each reason above, for the message on a name the task lacks

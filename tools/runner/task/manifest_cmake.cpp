@@ -6,9 +6,10 @@
 //
 // OUT sets, for the task:
 //   task_wrong_solutions  the executable of every `wrong` line, in order
-//   task_needs            KIND|NAME for every executable a line names: the
-//                         programs, wrong solutions, generators of `test`
-//                         and `stress` lines, the judge with `interact`, and
+//   task_needs            KIND|NAME|LINE for every executable a line names
+//                         (the first line that names it): the programs,
+//                         wrong solutions, generators of `test` and
+//                         `stress` lines, the judge with `interact`, and
 //                         the checker
 // A manifest the parser refuses (one without a sample among them) ends with
 // its one-line message on standard
@@ -33,22 +34,22 @@ std::string quoted(const std::string& word) { return "[==[" + word + "]==]"; }
 std::string cmake_of(const runner::task_manifest& m) {
   std::string wrong, needs;
   std::set<std::string> seen;
-  auto need = [&](const std::string& kind, const std::string& name) {
-    if (seen.insert(kind + "|" + name).second) needs += " " + quoted(kind + "|" + name);
+  auto need = [&](const std::string& kind, const std::string& name, int line) {
+    if (seen.insert(kind + "|" + name).second) needs += " " + quoted(kind + "|" + name + "|" + std::to_string(line));
   };
   for (const runner::program& p : m.programs) {
     if (p.must_fail) wrong += " " + quoted(p.command[0]);
-    need(p.must_fail ? "wrong" : "program", p.command[0]);
+    need(p.must_fail ? "wrong" : "program", p.command[0], p.line);
   }
   for (const runner::test_line& t : m.tests) {
-    if (!runner::from_file(t)) need("test", t.command[0]);
+    if (!runner::from_file(t)) need("test", t.command[0], t.line);
   }
-  for (const std::vector<std::string>& s : m.stress) need("stress", s[0]);
+  for (std::size_t k = 0; k < m.stress.size(); ++k) need("stress", m.stress[k][0], m.stress_lines[k]);
   if (!m.judge.empty()) {
-    need("judge", m.judge[0]);
-    need("judge", "interact");
+    need("judge", m.judge[0], m.judge_line);
+    need("judge", "interact", m.judge_line);
   }
-  if (!m.checker.empty()) need("checker", m.checker);
+  if (!m.checker.empty()) need("checker", m.checker, m.checker_line);
   return "# Written by manifest_cmake from " + m.path.string() + "; do not edit.\n"
          "set(task_wrong_solutions" + wrong + ")\n"
          "set(task_needs" + needs + ")\n";
