@@ -106,7 +106,7 @@ TEST(NewTask, WritesTheFixturesByteForByte) {
       // anywhere, as the build finds the program from the manifest.
       EXPECT_NE(r.out.find("wrote " + (scratch.path / path).string() + "\n"), std::string::npos) << r.out;
     }
-    EXPECT_NE(r.out.find("next:\n  build: cmake --build "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("next:\n  verify it (the runner builds what it runs): "), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("add_program"), std::string::npos) << r.out;
   }
 }

@@ -917,8 +917,7 @@ int write_task(const options& o) {
   const std::string runner = (o.bin / "runner").string(),
                     tasks = o.tasks == "tasks" ? "" : " --tasks " + o.tasks.string();
   std::cout << "next:\n"
-            << "  build: cmake --build " << o.bin.parent_path().string() << "\n"
-            << "  verify it: " << runner << tasks << " " << name << "\n"
+            << "  verify it (the runner builds what it runs): " << runner << tasks << " " << name << "\n"
             << "  record its time-limit window: " << runner << tasks << " --time-limits " << name << "\n"
             << "then make the example the task: every file says what it holds"
             << (o.own_format ? ", and its tests reach every bound and class its validator reports\n"
