@@ -46,7 +46,8 @@ validator_report report_of(const task_manifest& task, const std::string& text, c
     }
   }
   std::optional<std::string> report = cache_get(cache, "reports", key);
-  if (!report) {
+  const bool cached = report.has_value();
+  if (!cached) {
     const fs::path file = input.string() + ".report";
     fs::remove(file);
     const proc::command cmd{validator.string(), {"--report", file.string()}};
@@ -66,7 +67,7 @@ validator_report report_of(const task_manifest& task, const std::string& text, c
   }
   try {
     validator_report read = read_validator_report(*report);
-    cache_put(cache, "reports", key, *report);
+    if (!cached) cache_put(cache, "reports", key, *report);
     return read;
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(name + ": the report of " + validator.filename().string() + " on it: " + e.what());
